@@ -1,0 +1,3 @@
+#include "core/GameMain.h"
+
+int GameMain() { return 0; }

@@ -1,0 +1,3 @@
+#include "core/GameMain.h"
+
+int main() { return GameMain(); }

@@ -1,0 +1,37 @@
+// The second backend: no window and no audio device, a virtual clock, scripted input and a readable surface.
+// Tests switch it on before the entry point runs; the real game never does.
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <cstdint>
+
+void UseHeadlessPlatform(bool on);
+bool IsHeadlessPlatform();
+
+// Called at every ProcessWindowMessages (frame step 1); a non-zero result reports a closed window.
+void HeadlessSetFrameHook(int (*hook)(void* user), void* user);
+
+// Input seen by the next reads.
+void HeadlessSetKeys(const uint8_t keys[256]);
+void HeadlessSetXInputPad(const XInputPadState* state);           // nullptr: no such pad
+void HeadlessSetDirectInputPad(const DirectInputPadState* state); // nullptr: no such pad
+
+// The virtual clock: it only moves when the game waits for the next frame or a test moves it.
+void HeadlessAdvanceClock(int64_t microseconds);
+// Every data file, image or sound opened from now on makes the clock jump by this much (0 by default).
+void HeadlessSetLoadCostMilliseconds(int milliseconds);
+
+// Pixels of any image (the off-screen surface included) as 0xAARRGGBB, row by row; nullptr for no image.
+const uint32_t* HeadlessImagePixels(int handle, int* width, int* height);
+int SaveImagePng(int handle, const char* path); // 0 on success
+int GetDrawTarget();
+
+// Sound state: the position of a playing sound in sample frames, its volume and its sample rate.
+int64_t HeadlessSoundPosition(int handle);
+int HeadlessSoundVolume(int handle);
+int HeadlessSoundRate(int handle);
+int64_t HeadlessSoundLength(int handle); // in sample frames
+
+// What the game asked of the window.
+void HeadlessWindowState(int* width, int* height, int* windowed, int* nearestFilter);
