@@ -1,5 +1,6 @@
 // Placeholders until the compositor lands: everything links, nothing is drawn.
 #include "platform/Headless.h"
+#include "platform/Internal.h"
 #include "platform/Platform.h"
 
 #include <cstdarg>
@@ -22,7 +23,8 @@ void DrawEllipse(int, int, int, int, unsigned, int, int) {}
 void DrawEllipseInRect(int, int, int, int, unsigned, int) {}
 void DrawQuad(int, int, int, int, int, int, int, int, unsigned, int) {}
 int LoadImageFile(const char*) { return -1; }
-int ReleaseHandle(int) { return 0; }
+bool ReleaseImage(int) { return false; }
+const uint32_t* ImagePixels(int, int* w, int* h) { *w = *h = 0; return nullptr; }
 int GetImageSize(int, int* w, int* h) { *w = *h = 0; return -1; }
 void SetTransparentColor(int, int, int) {}
 void DrawImageStretched(int, int, int, int, int, int) {}

@@ -1,5 +1,6 @@
 // Placeholders until the window, sound, input and clock backends land.
 #include "platform/Headless.h"
+#include "platform/Internal.h"
 #include "platform/Platform.h"
 
 #include <cstring>
@@ -23,6 +24,9 @@ void ChangeWindowMode(int) {}
 int InitLibrary() { return headless ? 0 : -1; }
 int ProcessWindowMessages() { return frameHook ? frameHook(frameHookUser) : 0; }
 void PresentFrame() {}
+bool ReleaseSound(int) { return false; }
+void BackBufferClear() {}
+void BackBufferStretch(int, int, int, int, int) {}
 void ShutdownLibrary() {}
 int LoadSound(const char*, int) { return -1; }
 int StartSoundPlayback(int, int, int) { return -1; }

@@ -1,0 +1,21 @@
+// What the parts of the platform layer share among themselves; the game never includes this.
+#pragma once
+
+#include <cstdint>
+
+// One handle space for images, sounds and data files: numbers count up from 1 and are never reused.
+int AllocateHandle();
+
+// Data paths are relative and stay inside the working folder: no absolute path, no ".." component, no ':'.
+bool IsSafeDataPath(const char* path);
+
+// Images (the compositor's side).
+bool ReleaseImage(int handle);
+const uint32_t* ImagePixels(int handle, int* width, int* height); // 0xAARRGGBB rows; nullptr for no image
+
+// Sounds (the audio side).
+bool ReleaseSound(int handle);
+
+// The back buffer (the window's side): cleared, then the surface stretched onto it at the shake offset.
+void BackBufferClear();
+void BackBufferStretch(int handle, int x1, int y1, int x2, int y2);
