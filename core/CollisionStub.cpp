@@ -1,0 +1,4 @@
+// Placeholder until the collision pass lands.
+#include "core/Collision.h"
+
+void CollideTasks() {}

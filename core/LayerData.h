@@ -1,0 +1,45 @@
+// One tile layer of a map: a grid of one-byte codes drawn from a mapchip sheet. Layer 0 is also the
+// collision layer.
+#pragma once
+
+#include "core/Character.h"
+
+#include <cstdint>
+
+struct AnimTile {
+    uint8_t Tile = 0;
+    uint8_t Frames = 0;
+    uint8_t Period = 0;
+};
+
+constexpr int AnimTileCount = 30;
+constexpr int LayerMaxTiles = 34560;
+constexpr int NameLength = 64;
+
+class LayerData : public IDraw {
+public:
+    LayerData();
+    ~LayerData() override;
+    void Draw() override;
+
+    // Positions are relative to the layer's own scroll position (screen positions for layer 0).
+    int GetTile(int sx, int sy, bool checkSolidBoxes, bool noExtension) const;
+    void SetTile(int sx, int sy, int code);
+
+    char FileName[NameLength] = {};
+    char ChipName[NameLength] = {};
+    int32_t ChipGraphic = 0;
+    AnimTile Anim[AnimTileCount];
+    int32_t DrawLayer = 0;
+    int32_t ScrollX = 0, ScrollY = 0;
+    int32_t Width = 0, Height = 0;
+    int32_t Parallax = 12;
+    uint8_t Outlined = 0;
+    uint8_t Alpha = 255;
+    uint8_t BrightR = 255, BrightG = 255, BrightB = 255;
+    uint8_t Glow = 0;
+    int32_t ParallaxDivX = 1, ParallaxDivY = 1;
+    uint8_t Tiles[LayerMaxTiles] = {};
+    // Set when an earlier layer of the same map owns the mapchip handle, so it is released once.
+    uint8_t SharesChip = 0;
+};

@@ -1,0 +1,4 @@
+// Placeholder until the fonts land.
+#include "core/Text.h"
+
+void LoadFonts() {}

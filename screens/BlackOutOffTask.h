@@ -1,0 +1,9 @@
+// Placeholder until the screens land.
+#pragma once
+
+#include "core/Character.h"
+
+class BlackOutOffTask : public Character {
+public:
+    BlackOutOffTask();
+};
