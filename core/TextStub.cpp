@@ -1,4 +1,0 @@
-// Placeholder until the fonts land.
-#include "core/Text.h"
-
-void LoadFonts() {}
