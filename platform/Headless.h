@@ -33,5 +33,9 @@ int HeadlessSoundVolume(int handle);
 int HeadlessSoundRate(int handle);
 int64_t HeadlessSoundLength(int handle); // in sample frames
 
-// What the game asked of the window.
+// What the game asked of the window, after a size the display cannot hold fell back to a window at scale 2 (the
+// headless display is 1920x1080).
 void HeadlessWindowState(int* width, int* height, int* windowed, int* nearestFilter);
+// What the last PresentFrame showed: the image stretched onto the back buffer and where; -1 when the back
+// buffer was only cleared.
+int HeadlessPresentedStretch(int* handle, int* x1, int* y1, int* x2, int* y2);

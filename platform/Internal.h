@@ -19,3 +19,10 @@ bool ReleaseSound(int handle);
 // The back buffer (the window's side): cleared, then the surface stretched onto it at the shake offset.
 void BackBufferClear();
 void BackBufferStretch(int handle, int x1, int y1, int x2, int y2);
+
+// Every data file, image or sound opened calls this: a headless run moves its virtual clock by the load cost
+// a test set with HeadlessSetLoadCostMilliseconds; the real backend ignores it.
+void HeadlessChargeLoad();
+
+// The DirectInput key code of an SDL scancode (0 for keys without one).
+uint8_t DirectInputKeyCode(int sdlScancode);

@@ -25,6 +25,9 @@ void ResetClipRect();
 void ClearDrawTarget();
 void PresentFrame();
 void ShutdownLibrary();
+// The window scale in force once the library is up (1..3 in a window, 0 in full screen): a window the display
+// cannot hold falls back to scale 2, and the game keeps what it got.
+int GetActualWindowScale();
 
 // ---- Drawing (global state: blend mode and parameter, brightness, clip) ----
 unsigned MakeColor(int r, int g, int b);

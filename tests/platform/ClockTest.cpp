@@ -1,0 +1,51 @@
+#include "platform/Headless.h"
+#include "platform/Internal.h"
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HeadlessClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseHeadlessPlatform(true);
+        HeadlessSetLoadCostMilliseconds(0);
+    }
+    void TearDown() override { HeadlessSetLoadCostMilliseconds(0); }
+};
+
+TEST_F(HeadlessClock, WaitingJumpsExactlyToTheTargetAndNeverBack) {
+    int64_t start = ReadMicrosecondClock();
+    WaitUntilMicroseconds(start + 16666);
+    EXPECT_EQ(ReadMicrosecondClock(), start + 16666);
+    WaitUntilMicroseconds(start); // a target in the past does not move the clock
+    EXPECT_EQ(ReadMicrosecondClock(), start + 16666);
+    HeadlessAdvanceClock(-5000);
+    EXPECT_EQ(ReadMicrosecondClock(), start + 16666);
+    HeadlessAdvanceClock(1334);
+    EXPECT_EQ(ReadMicrosecondClock(), start + 18000);
+    EXPECT_EQ(ReadMillisecondClock(), int((start + 18000) / 1000));
+}
+
+TEST_F(HeadlessClock, EveryLoadCostsTheSetTime) {
+    int64_t start = ReadMicrosecondClock();
+    HeadlessChargeLoad();
+    EXPECT_EQ(ReadMicrosecondClock(), start);
+    HeadlessSetLoadCostMilliseconds(40);
+    HeadlessChargeLoad();
+    HeadlessChargeLoad();
+    EXPECT_EQ(ReadMicrosecondClock(), start + 80000);
+}
+
+TEST(RealClock, IsMonotonicAndWaitsUntilTheTarget) {
+    UseHeadlessPlatform(false);
+    int64_t start = ReadMicrosecondClock();
+    WaitUntilMicroseconds(start + 3000);
+    int64_t end = ReadMicrosecondClock();
+    UseHeadlessPlatform(true);
+    EXPECT_GE(end, start + 3000);
+    EXPECT_LT(end, start + 200000);
+}
+
+} // namespace
