@@ -38,6 +38,9 @@ public:
     int GetGraphic(const char* name) const;
     // The path of a sub-map entry, or nullptr when the index is not in the list.
     const char* SubMapPath(int index) const;
+    // The breakable stone block at a screen point of layer 0: its gem kind 26..28 (the block is cleared from the
+    // layers at once, its origin given in map pixels and its size in cells), or 0 when there is none.
+    int FindStone(int sx, int sy, int* originX, int* originY, int* widthCells, int* heightCells);
 
     uint8_t Valid = 0;
     char Path[96] = {};

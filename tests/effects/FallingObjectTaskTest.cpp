@@ -1,0 +1,166 @@
+#include "effects/FallingObjectTask.h"
+
+#include "core/MapData.h"
+#include "core/Scroll.h"
+#include "core/TaskTables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class FallingObjectTaskTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        DeleteAllTasks();
+        ScrollX = ScrollY = 0;
+    }
+};
+
+struct Piece {
+    int X = 100, Y = 100;
+    int W = 16, H = 16;
+    double SpeedX = 0.0, SpeedY = 0.0, Gravity = 0.0, MaxFall = 8.0;
+    int Clip[4] = {-1, -1, -1, -1};
+    uint8_t MapBounded = 0;
+    int GroundY = -1, FadeStep = 0, FadeDelay = 0, LandingSe = -1;
+
+    FallingObjectTask* Build() const {
+        return new FallingObjectTask(X, Y, 0, 0, 0, W, H, 0, 18, SpeedX, SpeedY, 0.0, 0.1, 0, Gravity, 0, Clip[0],
+                                     Clip[1], Clip[2], Clip[3], MaxFall, MapBounded, GroundY, FadeStep, FadeDelay,
+                                     LandingSe);
+    }
+};
+
+// A task that only fills a table slot.
+class Filler : public Character {
+public:
+    explicit Filler(uint8_t table) : Character(-1, 0, 0) { CharRegist(table); }
+};
+} // namespace
+
+TEST_F(FallingObjectTaskTest, FallsUnderGravityUpToItsLargestSpeed) {
+    Piece p;
+    p.SpeedX = 1.5;
+    p.SpeedY = -2.0;
+    p.Gravity = 1.0;
+    p.MaxFall = 2.5;
+    FallingObjectTask* piece = p.Build();
+    const double speeds[] = {-1.0, 0.0, 1.0, 2.0, 2.5, 2.5};
+    double y = 100.0;
+    for (int n = 0; n < 6; ++n) {
+        piece->Update();
+        y += speeds[n];
+        EXPECT_DOUBLE_EQ(piece->FallSpeedY, speeds[n]) << n;
+        EXPECT_DOUBLE_EQ(piece->PosY, y) << n;
+        EXPECT_DOUBLE_EQ(piece->PosX, 100.0 + 1.5 * (n + 1)) << n;
+        EXPECT_DOUBLE_EQ(piece->FallAngle, 0.1 * (n + 1)) << n;
+    }
+}
+
+TEST_F(FallingObjectTaskTest, LandsWhereItCrossesTheGroundAndPlaysItsSoundOnce) {
+    Piece p;
+    p.SpeedY = 3.0;
+    p.GroundY = 107;
+    p.LandingSe = 1;
+    FallingObjectTask* piece = p.Build();
+    piece->Update(); // 103
+    piece->Update(); // 106
+    EXPECT_EQ(piece->LandingSe, 1);
+    piece->Update(); // 109: rests there, not at 107
+    EXPECT_EQ(piece->LandingSe, -1);
+    EXPECT_DOUBLE_EQ(piece->PosY, 109.0);
+    EXPECT_EQ(piece->FallSpeedX, 0.0);
+    EXPECT_EQ(piece->FallSpeedY, 0.0);
+    EXPECT_EQ(piece->FallSpin, 0.0);
+    EXPECT_EQ(piece->FallGravity, 0.0);
+    piece->Update();
+    EXPECT_DOUBLE_EQ(piece->PosY, 109.0);
+    EXPECT_EQ(piece->LandingSe, -1);
+}
+
+TEST_F(FallingObjectTaskTest, NeverLandsWithoutAPositiveGroundHeight) {
+    for (int ground : {0, -1}) {
+        Piece p;
+        p.SpeedY = 1.0;
+        p.GroundY = ground;
+        p.LandingSe = 3;
+        FallingObjectTask* piece = p.Build();
+        for (int n = 0; n < 20; ++n)
+            piece->Update();
+        EXPECT_EQ(piece->LandingSe, 3);
+        EXPECT_DOUBLE_EQ(piece->FallSpeedY, 1.0);
+    }
+}
+
+TEST_F(FallingObjectTaskTest, StaysOpaqueForItsFadeDelayThenFadesOut) {
+    Piece p;
+    p.FadeStep = 15;
+    p.FadeDelay = 4;
+    FallingObjectTask* piece = p.Build();
+    EXPECT_EQ(piece->FadeAlpha, 315);
+    for (int n = 1; n <= 4; ++n) {
+        piece->Update();
+        EXPECT_GE(piece->FadeAlpha, 255) << n;
+    }
+    int fading = 0;
+    while (!piece->DeadFlag && fading < 100) {
+        piece->Update();
+        ++fading;
+    }
+    EXPECT_EQ(fading, 17);
+    EXPECT_EQ(piece->FadeAlpha, 0);
+}
+
+TEST_F(FallingObjectTaskTest, LeavesTableEightToTheTasksThatNeedIt) {
+    for (int n = 0; n < 320; ++n)
+        new Filler(TableGeneral);
+    EXPECT_EQ(Piece().Build()->TaskTable, TableGeneral); // 320 there: still room for debris
+    EXPECT_EQ(Piece().Build()->TaskTable, TableEffect);  // 321
+    for (int n = 0; n < 370; ++n)
+        new Filler(TableEffect);
+    EXPECT_EQ(Piece().Build()->TaskTable, TableLast); // 371 in table 9 as well
+}
+
+TEST_F(FallingObjectTaskTest, ClipsOnlyWhenAClipValueIsAboveZero) {
+    struct Case {
+        int Clip[4];
+        uint8_t Clipped;
+    };
+    const Case cases[] = {{{-1, -1, -1, -1}, 0}, {{0, 0, 0, 0}, 0}, {{-1, -1, 1, -1}, 1}, {{16, 32, 64, 96}, 1}};
+    for (const Case& c : cases) {
+        Piece p;
+        std::copy(std::begin(c.Clip), std::end(c.Clip), p.Clip);
+        EXPECT_EQ(p.Build()->Clipped, c.Clipped);
+    }
+}
+
+TEST_F(FallingObjectTaskTest, LeavesTheViewOrTheMapByMoreThanItsSize) {
+    struct Case {
+        int X, Y;
+        uint8_t MapBounded;
+        int ScrollX;
+        bool Dead;
+    };
+    const Case cases[] = {
+        {-15, 100, 0, 0, false},                            // 1 px of margin left
+        {-17, 100, 0, 0, true},                             // beyond the margin after the first move of 0
+        {528, 100, 0, 0, false},                            // x - w = 512
+        {529, 100, 0, 0, true},     {100, 305, 0, 0, true}, // y - h above 288
+        {-17, 100, 0, -100, false},                         // the view has moved left
+        {100, 100, 0, 300, true},                           // left behind by the view...
+        {100, 100, 1, 300, false},                          // ...but a map-bounded piece stays while it is on the map
+        {-17, 100, 1, 300, true},
+    };
+    for (const Case& c : cases) {
+        DeleteAllTasks();
+        ScrollX = c.ScrollX;
+        Piece p;
+        p.X = c.X;
+        p.Y = c.Y;
+        p.MapBounded = c.MapBounded;
+        FallingObjectTask* piece = p.Build();
+        piece->Update();
+        EXPECT_EQ(bool(piece->DeadFlag), c.Dead) << c.X << "," << c.Y << " bounded " << int(c.MapBounded);
+    }
+}
