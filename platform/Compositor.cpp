@@ -1,0 +1,391 @@
+// The software compositor: every image draw of the game lands here and is blended row by row into the draw target.
+//
+// Blend formulas. Notation per channel, all values 0..255: d = destination, s = source colour multiplied by the
+// brightness (s = c * bright / 255), A = source alpha (the colour key is already baked into it; shapes have 255),
+// p = blend parameter clamped to 0..255, w = weight. X / 255 is rounded to nearest.
+//   0  none:          w = A;           out = d + (s - d) * w / 255     (alpha-honouring copy, p ignored)
+//   1  alpha:         w = A * p / 255; out = d + (s - d) * w / 255
+//   2  additive:      w = A * p / 255; out = min(255, d + s * w / 255)
+//   3  subtractive:   w = A * p / 255; out = max(0,   d - s * w / 255)
+//   10 hit flash:     w = A * p / 255; out = d + (255 - d) * w / 255    (the sprite's shape in white; brightness
+//                                                                        does not tint the white)
+//   12 strong glow:   w = A * p / 255; out = min(255, d + 2 * (s * w / 255))
+//   13 soft glow:     w = A * p / 255; out = d + (s * w / 255) * (255 - d) / 255   (a screen blend: it brightens
+//                                                                        without clipping flat to white)
+// Any other mode number draws like mode 1. Blend mode, parameter and brightness stay in force until changed.
+//
+// Sampling is nearest neighbour everywhere: each destination pixel centre is mapped back into the source rectangle
+// and the texel it falls in is taken; texels outside the source rectangle or the image are skipped.
+#include "platform/Compositor.h"
+#include "platform/Headless.h"
+#include "platform/Internal.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+using compositor::FloorDiv;
+using compositor::Image;
+using compositor::Target;
+
+namespace {
+
+int blendMode = BlendNone;
+uint32_t blendParam = 255;
+uint32_t brightR = 255, brightG = 255, brightB = 255;
+
+int drawTarget = 0;
+int64_t clipX1 = 0, clipY1 = 0, clipX2 = 0, clipY2 = 0;
+bool clipWhole = true; // the clip follows the whole target
+
+std::vector<uint32_t> scratch;
+
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t Pack(uint32_t alpha, uint32_t r, uint32_t g, uint32_t b) {
+    return alpha | (r << 16) | (g << 8) | b;
+}
+
+template <int Mode, bool Tint> void BlendKernel(uint32_t* dst, const uint32_t* src, int n) {
+    const uint32_t p = blendParam;
+    const uint32_t br = brightR, bg = brightG, bb = brightB;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t s = src[i];
+        const uint32_t a = s >> 24;
+        if (a == 0)
+            continue;
+        uint32_t sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+        if constexpr (Tint && Mode != BlendFlash) {
+            sr = Div255(sr * br);
+            sg = Div255(sg * bg);
+            sb = Div255(sb * bb);
+        }
+        const uint32_t d = dst[i];
+        const uint32_t da = d & 0xFF000000u;
+        const uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+        if constexpr (Mode == BlendNone) {
+            if (a == 255) {
+                dst[i] = Pack(da, sr, sg, sb);
+                continue;
+            }
+        }
+        const uint32_t w = Mode == BlendNone ? a : Div255(a * p);
+        if constexpr (Mode == BlendNone || Mode == BlendAlpha) {
+            const uint32_t iw = 255 - w;
+            dst[i] = Pack(da, Div255(sr * w + dr * iw), Div255(sg * w + dg * iw), Div255(sb * w + db * iw));
+        } else if constexpr (Mode == BlendAdd) {
+            dst[i] = Pack(da, std::min(255u, dr + Div255(sr * w)), std::min(255u, dg + Div255(sg * w)),
+                          std::min(255u, db + Div255(sb * w)));
+        } else if constexpr (Mode == BlendSub) {
+            const uint32_t cr = Div255(sr * w), cg = Div255(sg * w), cb = Div255(sb * w);
+            dst[i] = Pack(da, dr > cr ? dr - cr : 0, dg > cg ? dg - cg : 0, db > cb ? db - cb : 0);
+        } else if constexpr (Mode == BlendFlash) {
+            dst[i] = Pack(da, dr + Div255((255 - dr) * w), dg + Div255((255 - dg) * w), db + Div255((255 - db) * w));
+        } else if constexpr (Mode == BlendGlowStrong) {
+            dst[i] = Pack(da, std::min(255u, dr + 2 * Div255(sr * w)), std::min(255u, dg + 2 * Div255(sg * w)),
+                          std::min(255u, db + 2 * Div255(sb * w)));
+        } else if constexpr (Mode == BlendGlowSoft) {
+            dst[i] = Pack(da, dr + Div255(Div255(sr * w) * (255 - dr)), dg + Div255(Div255(sg * w) * (255 - dg)),
+                          db + Div255(Div255(sb * w) * (255 - db)));
+        }
+    }
+}
+
+using Kernel = void (*)(uint32_t*, const uint32_t*, int);
+
+template <int Mode> Kernel PickTint(bool tint) {
+    return tint ? BlendKernel<Mode, true> : BlendKernel<Mode, false>;
+}
+
+Kernel kernel = BlendKernel<BlendNone, false>;
+
+void ChooseKernel() {
+    const bool tint = brightR != 255 || brightG != 255 || brightB != 255;
+    switch (blendMode) {
+    case BlendNone:
+        kernel = PickTint<BlendNone>(tint);
+        break;
+    case BlendAdd:
+        kernel = PickTint<BlendAdd>(tint);
+        break;
+    case BlendSub:
+        kernel = PickTint<BlendSub>(tint);
+        break;
+    case BlendFlash:
+        kernel = PickTint<BlendFlash>(tint);
+        break;
+    case BlendGlowStrong:
+        kernel = PickTint<BlendGlowStrong>(tint);
+        break;
+    case BlendGlowSoft:
+        kernel = PickTint<BlendGlowSoft>(tint);
+        break;
+    default:
+        kernel = PickTint<BlendAlpha>(tint);
+        break;
+    }
+}
+
+uint32_t ClampChannel(int v) {
+    return uint32_t(std::clamp(v, 0, 255));
+}
+
+// The range [i0, i1) of destination offsets, clipped to [lo, hi).
+struct Range {
+    int64_t I0, I1;
+    bool Empty() const { return I0 >= I1; }
+};
+Range Intersect(Range r, int64_t lo, int64_t hi) {
+    return {std::max(r.I0, lo), std::min(r.I1, hi)};
+}
+
+// Source offsets of a plain (optionally mirrored) draw of `count` texels starting at `src`: the destination offsets
+// whose texel lies inside [0, size).
+Range ValidPlainOffsets(int64_t src, int64_t count, bool mirror, int64_t size) {
+    if (mirror)
+        return Intersect({src + count - size, src + count}, 0, count);
+    return Intersect({-src, size - src}, 0, count);
+}
+
+// Nearest-neighbour texel offset (0..count-1) for destination offset i of a span of length span.
+inline int64_t StretchOffset(int64_t i, int64_t span, int64_t count) {
+    return int64_t((__int128(2 * i + 1) * count) / (__int128(2) * span));
+}
+
+// For a stretched axis: the texel index for every clipped destination position, -1 where it lies outside the image.
+void StretchTable(std::vector<int>& table, int64_t lo, int64_t hi, int64_t start, int64_t span, int64_t src,
+                  int64_t count, bool mirror, int64_t size) {
+    table.resize(size_t(hi - lo));
+    for (int64_t p = lo; p < hi; ++p) {
+        int64_t off = StretchOffset(p - start, span, count);
+        if (mirror)
+            off = count - 1 - off;
+        const int64_t texel = src + off;
+        table[size_t(p - lo)] = (texel >= 0 && texel < size) ? int(texel) : -1;
+    }
+}
+
+void DrawStretchedRegion(const Image& source, int x1, int y1, int x2, int y2, int srcX, int srcY, int w, int h,
+                         int transparent) {
+    if (w <= 0 || h <= 0 || x1 == x2 || y1 == y2)
+        return;
+    Target t;
+    if (!compositor::CurrentTarget(t))
+        return;
+    const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
+    const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+    const int64_t lo = std::max(left, t.X1), hi = std::min(right, t.X2);
+    const int64_t rowLo = std::max(top, t.Y1), rowHi = std::min(bottom, t.Y2);
+    if (lo >= hi || rowLo >= rowHi)
+        return;
+    static std::vector<int> columns, rows;
+    StretchTable(columns, lo, hi, left, right - left, srcX, w, x2 < x1, source.Width);
+    StretchTable(rows, rowLo, rowHi, top, bottom - top, srcY, h, y2 < y1, source.Height);
+    const int n = int(hi - lo);
+    const uint32_t forceAlpha = transparent ? 0 : 0xFF000000u;
+    uint32_t* buffer = compositor::ScratchRow(size_t(n));
+    for (int64_t y = rowLo; y < rowHi; ++y) {
+        const int row = rows[size_t(y - rowLo)];
+        if (row < 0)
+            continue;
+        const uint32_t* srcRow = source.Pixels.data() + size_t(row) * size_t(source.Width);
+        for (int k = 0; k < n; ++k)
+            buffer[k] = columns[size_t(k)] < 0 ? 0 : (srcRow[columns[size_t(k)]] | forceAlpha);
+        compositor::BlendRow(t.Surface->Pixels.data() + size_t(y) * size_t(t.Surface->Width) + size_t(lo), buffer, n);
+    }
+}
+
+} // namespace
+
+namespace compositor {
+
+bool CurrentTarget(Target& target) {
+    if (drawTarget == BackBuffer)
+        return false;
+    Image* image = FindImage(drawTarget);
+    if (!image)
+        return false;
+    target.Surface = image;
+    target.X1 = clipWhole ? 0 : std::max<int64_t>(clipX1, 0);
+    target.Y1 = clipWhole ? 0 : std::max<int64_t>(clipY1, 0);
+    target.X2 = clipWhole ? image->Width : std::min<int64_t>(clipX2, image->Width);
+    target.Y2 = clipWhole ? image->Height : std::min<int64_t>(clipY2, image->Height);
+    return target.X1 < target.X2 && target.Y1 < target.Y2;
+}
+
+void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
+    kernel(dst, src, n);
+}
+
+uint32_t* ScratchRow(size_t n) {
+    if (scratch.size() < n)
+        scratch.resize(n);
+    return scratch.data();
+}
+
+void SolidSpan(const Target& target, int64_t y, int64_t x1, int64_t x2, uint32_t colour) {
+    if (x1 >= x2)
+        return;
+    const int n = int(x2 - x1);
+    uint32_t* buffer = ScratchRow(size_t(n));
+    std::fill(buffer, buffer + n, colour | 0xFF000000u);
+    BlendRow(target.Surface->Pixels.data() + size_t(y) * size_t(target.Surface->Width) + size_t(x1), buffer, n);
+}
+
+} // namespace compositor
+
+void SetBlendMode(int mode, int param) {
+    blendMode = mode;
+    blendParam = ClampChannel(param);
+    ChooseKernel();
+}
+
+void SetBrightness(int r, int g, int b) {
+    brightR = ClampChannel(r);
+    brightG = ClampChannel(g);
+    brightB = ClampChannel(b);
+    ChooseKernel();
+}
+
+void SetDrawTarget(int handle) {
+    drawTarget = handle;
+    clipWhole = true;
+}
+
+int GetDrawTarget() {
+    return drawTarget;
+}
+
+void SetClipRect(int x1, int y1, int x2, int y2) {
+    clipX1 = x1;
+    clipY1 = y1;
+    clipX2 = x2;
+    clipY2 = y2;
+    clipWhole = false;
+}
+
+void ResetClipRect() {
+    clipWhole = true;
+}
+
+void ClearDrawTarget() {
+    if (drawTarget == BackBuffer) {
+        BackBufferClear();
+        return;
+    }
+    if (Image* image = compositor::FindImage(drawTarget))
+        std::fill(image->Pixels.begin(), image->Pixels.end(), 0xFF000000u);
+}
+
+void DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int handle, int transparent, int mirrorX,
+                   int mirrorY) {
+    if (w <= 0 || h <= 0)
+        return;
+    const Image* source = compositor::FindImage(handle);
+    Target t;
+    if (!source || !compositor::CurrentTarget(t))
+        return;
+    Range cols = ValidPlainOffsets(srcX, w, mirrorX, source->Width);
+    Range rows = ValidPlainOffsets(srcY, h, mirrorY, source->Height);
+    cols = Intersect(cols, t.X1 - x, t.X2 - x);
+    rows = Intersect(rows, t.Y1 - y, t.Y2 - y);
+    if (cols.Empty() || rows.Empty())
+        return;
+    const int n = int(cols.I1 - cols.I0);
+    const bool direct = !mirrorX && transparent;
+    uint32_t* buffer = direct ? nullptr : compositor::ScratchRow(size_t(n));
+    const uint32_t forceAlpha = transparent ? 0 : 0xFF000000u;
+    for (int64_t j = rows.I0; j < rows.I1; ++j) {
+        const int64_t srcRowIndex = mirrorY ? int64_t(srcY) + h - 1 - j : int64_t(srcY) + j;
+        const uint32_t* srcRow = source->Pixels.data() + size_t(srcRowIndex) * size_t(source->Width);
+        uint32_t* dst = t.Surface->Pixels.data() + size_t(y + j) * size_t(t.Surface->Width) + size_t(x + cols.I0);
+        if (direct) {
+            compositor::BlendRow(dst, srcRow + (srcX + cols.I0), n);
+            continue;
+        }
+        if (mirrorX) {
+            const uint32_t* from = srcRow + (int64_t(srcX) + w - 1 - cols.I0);
+            for (int k = 0; k < n; ++k)
+                buffer[k] = from[-k] | forceAlpha;
+        } else {
+            const uint32_t* from = srcRow + (srcX + cols.I0);
+            for (int k = 0; k < n; ++k)
+                buffer[k] = from[k] | forceAlpha;
+        }
+        compositor::BlendRow(dst, buffer, n);
+    }
+}
+
+void DrawImageRectStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int w, int h, int handle,
+                            int transparent) {
+    if (const Image* source = compositor::FindImage(handle))
+        DrawStretchedRegion(*source, x1, y1, x2, y2, srcX, srcY, w, h, transparent);
+}
+
+void DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
+    if (drawTarget == BackBuffer) {
+        BackBufferStretch(handle, x1, y1, x2, y2);
+        return;
+    }
+    if (const Image* source = compositor::FindImage(handle))
+        DrawStretchedRegion(*source, x1, y1, x2, y2, 0, 0, source->Width, source->Height, transparent);
+}
+
+void DrawImageRectRotated(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle, int handle,
+                          int transparent, int mirrorX) {
+    if (w <= 0 || h <= 0 || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle))
+        return;
+    const Image* source = compositor::FindImage(handle);
+    Target t;
+    if (!source || !compositor::CurrentTarget(t))
+        return;
+    const double c = std::cos(angle), s = std::sin(angle);
+    // Bounding box of the turned rectangle, one pixel wider each way, clamped before it becomes an integer.
+    const double halfW = 0.5 * w * scale, halfH = 0.5 * h * scale;
+    const double extentX = std::abs(c) * halfW + std::abs(s) * halfH + 1.0;
+    const double extentY = std::abs(s) * halfW + std::abs(c) * halfH + 1.0;
+    const double fx1 = std::clamp(std::floor(cx - extentX), double(t.X1), double(t.X2));
+    const double fx2 = std::clamp(std::ceil(cx + extentX), double(t.X1), double(t.X2));
+    const double fy1 = std::clamp(std::floor(cy - extentY), double(t.Y1), double(t.Y2));
+    const double fy2 = std::clamp(std::ceil(cy + extentY), double(t.Y1), double(t.Y2));
+    const int64_t x1 = int64_t(fx1), x2 = int64_t(fx2), y1 = int64_t(fy1), y2 = int64_t(fy2);
+    if (x1 >= x2 || y1 >= y2)
+        return;
+    // Inverse map: a destination offset (dx, dy) from the centre lands at u = (dx c + dy s) / scale and
+    // v = (-dx s + dy c) / scale from the source centre.
+    const double inv = 1.0 / scale;
+    const double uStep = c * inv, vStep = -s * inv;
+    const double halfTexW = 0.5 * w, halfTexH = 0.5 * h;
+    const int n = int(x2 - x1);
+    const uint32_t forceAlpha = transparent ? 0 : 0xFF000000u;
+    uint32_t* buffer = compositor::ScratchRow(size_t(n));
+    for (int64_t y = y1; y < y2; ++y) {
+        const double dy = double(y) + 0.5 - cy;
+        const double dx0 = double(x1) + 0.5 - cx;
+        const double u0 = (dx0 * c + dy * s) * inv + halfTexW;
+        const double v0 = (-dx0 * s + dy * c) * inv + halfTexH;
+        bool any = false;
+        for (int k = 0; k < n; ++k) {
+            const double u = u0 + k * uStep, v = v0 + k * vStep;
+            buffer[k] = 0;
+            if (!(u >= 0.0 && u < w && v >= 0.0 && v < h))
+                continue;
+            int64_t tu = int64_t(u), tv = int64_t(v);
+            if (tu >= w || tv >= h) // rounding at the far edge
+                continue;
+            if (mirrorX)
+                tu = w - 1 - tu;
+            const int64_t texX = srcX + tu, texY = srcY + tv;
+            if (texX < 0 || texX >= source->Width || texY < 0 || texY >= source->Height)
+                continue;
+            buffer[k] = source->Pixels[size_t(texY) * size_t(source->Width) + size_t(texX)] | forceAlpha;
+            any = true;
+        }
+        if (any)
+            compositor::BlendRow(t.Surface->Pixels.data() + size_t(y) * size_t(t.Surface->Width) + size_t(x1), buffer,
+                                 n);
+    }
+}

@@ -1,0 +1,48 @@
+// What the compositor's files share: the image table, the clipped draw target and the row blender. Only platform/
+// includes this.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace compositor {
+
+// Pixels are 0xAARRGGBB, row by row, no padding.
+struct Image {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint32_t> Pixels;
+};
+
+// Images larger than this (either side, or in total) are refused: a corrupt file must not eat the memory.
+constexpr int MaxImageSide = 16384;
+constexpr int64_t MaxImagePixels = int64_t(1) << 26;
+
+Image* FindImage(int handle); // nullptr for 0, -1, stale or non-image handles
+int AddImage(Image&& image);  // a fresh handle
+
+// The current draw target with the clip rectangle already intersected with it (right and bottom exclusive).
+struct Target {
+    Image* Surface;
+    int64_t X1, Y1, X2, Y2;
+};
+// False when nothing can be drawn: no target image (the back buffer included) or an empty clip.
+bool CurrentTarget(Target& target);
+
+// Blends n source pixels onto dst under the current blend mode, parameter and brightness. Source alpha is honoured;
+// destination alpha is left as it was.
+void BlendRow(uint32_t* dst, const uint32_t* src, int n);
+
+// Scratch row for gathering source pixels; valid until the next call.
+uint32_t* ScratchRow(size_t n);
+
+// Fills the span [x1, x2) of row y with one opaque colour through BlendRow; the span must already be clipped.
+void SolidSpan(const Target& target, int64_t y, int64_t x1, int64_t x2, uint32_t colour);
+
+inline int64_t FloorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+} // namespace compositor

@@ -1,0 +1,332 @@
+#include "tests/platform/Pixels.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+using CompositorTest = PixelTest;
+
+TEST_F(CompositorTest, EachBlendModeFollowsItsFormula) {
+    struct Case {
+        int Mode, Param;
+        uint32_t Source, Dest, Expected;
+    };
+    const Case cases[] = {
+        {BlendNone, 7, Argb(128, 200, 100, 0), Opaque(0, 50, 255), Opaque(100, 75, 127)},
+        {BlendNone, 0, Argb(255, 200, 100, 0), Opaque(0, 50, 255), Opaque(200, 100, 0)},
+        {BlendAlpha, 128, Argb(255, 200, 100, 0), Opaque(0, 50, 255), Opaque(100, 75, 127)},
+        {BlendAlpha, 255, Argb(128, 200, 100, 0), Opaque(0, 50, 255), Opaque(100, 75, 127)},
+        {BlendAlpha, 1000, Argb(255, 200, 100, 0), Opaque(0, 50, 255), Opaque(200, 100, 0)},
+        {BlendAlpha, -5, Argb(255, 200, 100, 0), Opaque(0, 50, 255), Opaque(0, 50, 255)},
+        {BlendAdd, 255, Argb(255, 200, 100, 0), Opaque(40, 200, 50), Opaque(240, 255, 50)},
+        {BlendAdd, 128, Argb(255, 200, 100, 0), Opaque(100, 200, 50), Opaque(200, 250, 50)},
+        {BlendSub, 255, Argb(255, 200, 100, 0), Opaque(40, 200, 50), Opaque(0, 100, 50)},
+        {BlendSub, 128, Argb(255, 200, 100, 0), Opaque(150, 200, 50), Opaque(50, 150, 50)},
+        {BlendFlash, 255, Argb(255, 200, 100, 0), Opaque(0, 100, 255), Opaque(255, 255, 255)},
+        {BlendFlash, 128, Argb(255, 200, 100, 0), Opaque(0, 100, 255), Opaque(128, 178, 255)},
+        {BlendGlowStrong, 128, Argb(255, 200, 100, 0), Opaque(40, 100, 50), Opaque(240, 200, 50)},
+        {BlendGlowStrong, 255, Argb(255, 200, 100, 0), Opaque(40, 100, 50), Opaque(255, 255, 50)},
+        {BlendGlowSoft, 255, Argb(255, 200, 100, 0), Opaque(40, 100, 50), Opaque(209, 161, 50)},
+    };
+    for (const Case& c : cases) {
+        const int image = MakeImage(1, 1, {c.Source});
+        Fill(c.Dest);
+        SetBlendMode(c.Mode, c.Param);
+        DrawImageRect(2, 3, 0, 0, 1, 1, image, 1, 0);
+        EXPECT_EQ(At(2, 3), c.Expected) << "mode " << c.Mode << " param " << c.Param;
+        EXPECT_EQ(At(3, 3), c.Dest) << "mode " << c.Mode;
+        ReleaseHandle(image);
+    }
+}
+
+TEST_F(CompositorTest, TransparentTexelsAreSkippedInEveryMode) {
+    const int image = MakeImage(1, 1, {Argb(0, 200, 100, 50)});
+    for (int mode : {0, 1, 2, 3, 10, 12, 13}) {
+        Fill(Opaque(10, 20, 30));
+        SetBlendMode(mode, 255);
+        DrawImageRect(0, 0, 0, 0, 1, 1, image, 1, 0);
+        EXPECT_EQ(At(0, 0), Opaque(10, 20, 30)) << "mode " << mode;
+    }
+    ReleaseHandle(image);
+}
+
+TEST_F(CompositorTest, TransparencyOffDrawsEvenClearTexels) {
+    const int image = MakeImage(1, 1, {Argb(0, 200, 100, 50)});
+    DrawImageRect(0, 0, 0, 0, 1, 1, image, 0, 0);
+    EXPECT_EQ(At(0, 0), Opaque(200, 100, 50));
+    ReleaseHandle(image);
+}
+
+TEST_F(CompositorTest, BrightnessTintsImagesAndShapesButNotTheFlash) {
+    const int image = MakeImage(1, 1, {Opaque(200, 100, 50)});
+    SetBrightness(128, 255, 0);
+    DrawImageRect(0, 0, 0, 0, 1, 1, image, 1, 0);
+    DrawRectangle(1, 0, 2, 1, MakeColor(200, 100, 50), 1);
+    SetBlendMode(BlendAdd, 255);
+    DrawCircleShape(5, 5, 1, MakeColor(200, 100, 50), 1);
+    SetBlendMode(BlendFlash, 255);
+    DrawImageRect(3, 0, 0, 0, 1, 1, image, 1, 0);
+    EXPECT_EQ(At(0, 0), Opaque(100, 100, 0));
+    EXPECT_EQ(At(1, 0), Opaque(100, 100, 0));
+    EXPECT_EQ(At(5, 5), Opaque(100, 100, 0));
+    EXPECT_EQ(At(3, 0), Opaque(255, 255, 255));
+    ReleaseHandle(image);
+}
+
+TEST_F(CompositorTest, BlendStatePersistsAcrossDrawsAndTargets) {
+    const int image = MakeImage(1, 1, {Opaque(100, 100, 100)});
+    SetBlendMode(BlendAdd, 255);
+    SetBrightness(255, 0, 255);
+    DrawImageRect(0, 0, 0, 0, 1, 1, image, 1, 0);
+    SetDrawTarget(Target);
+    ResetClipRect();
+    DrawImageRect(0, 0, 0, 0, 1, 1, image, 1, 0);
+    EXPECT_EQ(At(0, 0), Opaque(200, 0, 200));
+    ReleaseHandle(image);
+}
+
+TEST_F(CompositorTest, ClipRectangleIsRightAndBottomExclusiveAndIntersectsTheTarget) {
+    struct Case {
+        int X1, Y1, X2, Y2;
+        const char* Mask;
+    };
+    const Case cases[] = {
+        {2, 1, 5, 3, "........\n..###...\n..###...\n........\n........\n........\n........\n........\n"},
+        {6, -5, 100, 2, "......##\n......##\n........\n........\n........\n........\n........\n........\n"},
+        {5, 1, 2, 3, "........\n........\n........\n........\n........\n........\n........\n........\n"},
+        {3, 3, 3, 6, "........\n........\n........\n........\n........\n........\n........\n........\n"},
+        {INT_MIN, INT_MIN, INT_MIN + 1, INT_MAX,
+         "........\n........\n........\n........\n........\n........\n........\n........\n"},
+    };
+    for (const Case& c : cases) {
+        Fill(0xFF000000u);
+        SetClipRect(c.X1, c.Y1, c.X2, c.Y2);
+        DrawRectangle(-10, -10, 20, 20, MakeColor(255, 255, 255), 1);
+        EXPECT_EQ(Mask(), c.Mask) << c.X1 << "," << c.Y1 << "," << c.X2 << "," << c.Y2;
+    }
+}
+
+TEST_F(CompositorTest, SetDrawTargetAndResetClipRectRestoreTheWholeTarget) {
+    SetClipRect(0, 0, 1, 1);
+    SetDrawTarget(Target);
+    DrawRectangle(0, 0, 8, 8, MakeColor(255, 255, 255), 1);
+    EXPECT_EQ(CountChanged(), 64);
+    Fill(0xFF000000u);
+    SetClipRect(0, 0, 1, 1);
+    ResetClipRect();
+    DrawRectangle(0, 0, 8, 8, MakeColor(255, 255, 255), 1);
+    EXPECT_EQ(CountChanged(), 64);
+}
+
+// Texels a b c / d e f, each its own colour, so every placement can be read back.
+class SpriteTest : public CompositorTest {
+protected:
+    const uint32_t A = Opaque(1, 0, 0), B = Opaque(2, 0, 0), C = Opaque(3, 0, 0);
+    const uint32_t D = Opaque(4, 0, 0), E = Opaque(5, 0, 0), F = Opaque(6, 0, 0);
+    const uint32_t O = 0xFF000000u;
+    int Sprite = 0;
+    void SetUp() override {
+        CompositorTest::SetUp();
+        Sprite = MakeImage(3, 2, {A, B, C, D, E, F});
+    }
+    void TearDown() override {
+        ReleaseHandle(Sprite);
+        CompositorTest::TearDown();
+    }
+    std::vector<uint32_t> Row(int y, int x1, int x2) const {
+        std::vector<uint32_t> out;
+        for (int x = x1; x < x2; ++x)
+            out.push_back(At(x, y));
+        return out;
+    }
+};
+
+TEST_F(SpriteTest, MirrorFlagsFlipTheSourceRectangle) {
+    struct Case {
+        int MirrorX, MirrorY;
+        std::vector<uint32_t> Top, Bottom;
+    };
+    const Case cases[] = {
+        {0, 0, {A, B, C}, {D, E, F}},
+        {1, 0, {C, B, A}, {F, E, D}},
+        {0, 1, {D, E, F}, {A, B, C}},
+        {1, 1, {F, E, D}, {C, B, A}},
+    };
+    for (const Case& c : cases) {
+        Fill(O);
+        DrawImageRect(2, 4, 0, 0, 3, 2, Sprite, 1, c.MirrorX, c.MirrorY);
+        EXPECT_EQ(Row(4, 2, 5), c.Top) << c.MirrorX << c.MirrorY;
+        EXPECT_EQ(Row(5, 2, 5), c.Bottom) << c.MirrorX << c.MirrorY;
+        EXPECT_EQ(CountChanged(), 6);
+    }
+}
+
+TEST_F(SpriteTest, SourceRectangleCutsAndMirrorsOnlyItsOwnTexels) {
+    DrawImageRect(0, 0, 1, 0, 2, 2, Sprite, 1, 1);
+    EXPECT_EQ(Row(0, 0, 3), (std::vector<uint32_t>{C, B, O}));
+    EXPECT_EQ(Row(1, 0, 3), (std::vector<uint32_t>{F, E, O}));
+}
+
+TEST_F(SpriteTest, TexelsOutsideTheImageAreSkipped) {
+    // A source rectangle hanging two texels off the left and one off the right of the image.
+    DrawImageRect(0, 0, -2, 0, 6, 1, Sprite, 1, 0);
+    EXPECT_EQ(Row(0, 0, 7), (std::vector<uint32_t>{O, O, A, B, C, O, O}));
+    Fill(O);
+    DrawImageRect(0, 0, -2, 0, 6, 1, Sprite, 1, 1);
+    EXPECT_EQ(Row(0, 0, 7), (std::vector<uint32_t>{O, C, B, A, O, O, O}));
+}
+
+TEST_F(SpriteTest, StretchScalesAndReversedRangesMirror) {
+    struct Case {
+        int X1, X2;
+        std::vector<uint32_t> Row;
+    };
+    const Case cases[] = {
+        {0, 6, {A, A, B, B, C, C, O, O}}, {6, 0, {C, C, B, B, A, A, O, O}}, {1, 4, {O, A, B, C, O, O, O, O}},
+        {0, 2, {A, C, O, O, O, O, O, O}}, {3, 3, {O, O, O, O, O, O, O, O}},
+    };
+    for (const Case& c : cases) {
+        Fill(O);
+        DrawImageRectStretched(c.X1, 0, c.X2, 1, 0, 0, 3, 1, Sprite, 1);
+        EXPECT_EQ(Row(0, 0, 8), c.Row) << c.X1 << "->" << c.X2;
+    }
+    Fill(O);
+    DrawImageRectStretched(0, 3, 3, 1, 0, 0, 3, 2, Sprite, 1);
+    EXPECT_EQ(Row(1, 0, 3), (std::vector<uint32_t>{D, E, F}));
+    EXPECT_EQ(Row(2, 0, 3), (std::vector<uint32_t>{A, B, C}));
+}
+
+TEST_F(SpriteTest, RotationByQuarterTurnsClockwiseAboutTheCentre) {
+    // The 3x2 rectangle's centre lands on (4, 4): turned a quarter clockwise it covers x 3..4, y 2..4.
+    DrawImageRectRotated(4, 4, 0, 0, 3, 2, 1.0, M_PI / 2, Sprite, 1, 0);
+    EXPECT_EQ(Row(2, 3, 5), (std::vector<uint32_t>{D, A}));
+    EXPECT_EQ(Row(3, 3, 5), (std::vector<uint32_t>{E, B}));
+    EXPECT_EQ(Row(4, 3, 5), (std::vector<uint32_t>{F, C}));
+    EXPECT_EQ(CountChanged(), 6);
+
+    // Mirroring applies to the source before it turns.
+    Fill(O);
+    DrawImageRectRotated(4, 4, 0, 0, 3, 2, 1.0, M_PI / 2, Sprite, 1, 1);
+    EXPECT_EQ(Row(2, 3, 5), (std::vector<uint32_t>{F, C}));
+    EXPECT_EQ(Row(3, 3, 5), (std::vector<uint32_t>{E, B}));
+    EXPECT_EQ(Row(4, 3, 5), (std::vector<uint32_t>{D, A}));
+}
+
+TEST_F(SpriteTest, UnturnedRotatedDrawMatchesThePlainDrawAndScales) {
+    const int square = MakeImage(2, 2, {A, B, D, E});
+    DrawImageRectRotated(4, 4, 0, 0, 2, 2, 1.0, 0.0, square, 1, 0);
+    EXPECT_EQ(Row(3, 3, 5), (std::vector<uint32_t>{A, B}));
+    EXPECT_EQ(Row(4, 3, 5), (std::vector<uint32_t>{D, E}));
+    EXPECT_EQ(CountChanged(), 4);
+    Fill(O);
+    DrawImageRectRotated(4, 4, 0, 0, 2, 2, 2.0, 0.0, square, 1, 0);
+    EXPECT_EQ(Row(2, 2, 6), (std::vector<uint32_t>{A, A, B, B}));
+    EXPECT_EQ(Row(5, 2, 6), (std::vector<uint32_t>{D, D, E, E}));
+    EXPECT_EQ(CountChanged(), 16);
+    Fill(O);
+    DrawImageRectRotated(4, 4, 0, 0, 2, 2, 0.0, 0.0, square, 1, 0);
+    DrawImageRectRotated(4, 4, 0, 0, 2, 2, -1.0, 0.0, square, 1, 0);
+    EXPECT_EQ(CountChanged(), 0) << "a scale of 0 or below draws nothing";
+    // Half a turn.
+    DrawImageRectRotated(4, 4, 0, 0, 2, 2, 1.0, M_PI, square, 1, 0);
+    EXPECT_EQ(Row(3, 3, 5), (std::vector<uint32_t>{E, D}));
+    EXPECT_EQ(Row(4, 3, 5), (std::vector<uint32_t>{B, A}));
+    EXPECT_EQ(CountChanged(), 4);
+    ReleaseHandle(square);
+}
+
+TEST_F(SpriteTest, HugeNegativeAndZeroGeometryDrawsNothingAndNeverOverflows) {
+    struct Case {
+        int X, Y, SrcX, SrcY, W, H;
+    };
+    const Case cases[] = {
+        {INT_MAX, INT_MAX, 0, 0, 3, 2},
+        {INT_MIN, INT_MIN, 0, 0, 3, 2},
+        {0, 0, 0, 0, 0, 2},
+        {0, 0, 0, 0, 3, -4},
+        {0, 0, INT_MAX, INT_MAX, 3, 2},
+        {0, 0, INT_MIN, INT_MIN, 3, 2},
+        {INT_MIN, 0, 0, 0, INT_MAX, 2},
+        {-20000, -20000, 0, 0, 3, 2},
+        {0, 0, 3, 0, INT_MAX, INT_MAX},
+        {INT_MAX - 1, 0, INT_MIN, 0, INT_MAX, 1},
+    };
+    for (const Case& c : cases) {
+        for (int mirror = 0; mirror < 2; ++mirror) {
+            DrawImageRect(c.X, c.Y, c.SrcX, c.SrcY, c.W, c.H, Sprite, 1, mirror, mirror);
+            const int x2 = static_cast<int>(static_cast<int64_t>(c.X) + c.W); // wraps, as a caller's would
+            const int y2 = static_cast<int>(static_cast<int64_t>(c.Y) + c.H);
+            DrawImageRectStretched(c.X, c.Y, x2, y2, c.SrcX, c.SrcY, c.W, c.H, Sprite, 1);
+            DrawImageRectStretched(c.X, c.Y, c.W, c.H, c.SrcX, c.SrcY, c.W, c.H, Sprite, 1);
+            DrawImageRectRotated(c.X, c.Y, c.SrcX, c.SrcY, c.W, c.H, 1.0, 0.5, Sprite, 1, mirror);
+            DrawImageRectRotated(c.X, c.Y, c.SrcX, c.SrcY, c.W, c.H, 1e300, 0.5, Sprite, 1, mirror);
+            DrawImageRectRotated(c.X, c.Y, c.SrcX, c.SrcY, c.W, c.H, 1e-300, 0.5, Sprite, 1, mirror);
+        }
+    }
+    DrawImageRectRotated(4, 4, 0, 0, 3, 2, NAN, 0.0, Sprite, 1, 0);
+    DrawImageRectRotated(4, 4, 0, 0, 3, 2, 1.0, INFINITY, Sprite, 1, 0);
+    // A sprite hanging off every edge draws exactly its visible part.
+    Fill(O);
+    DrawImageRectStretched(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 3, 2, Sprite, 1);
+    EXPECT_EQ(CountChanged(), 64);
+}
+
+TEST_F(SpriteTest, NoHandleAndStaleHandlesDrawAndReleaseNothing) {
+    const int stale = MakeImage(1, 1, {A});
+    ReleaseHandle(stale);
+    for (int handle : {0, -1, stale, 999999}) {
+        DrawImageRect(0, 0, 0, 0, 1, 1, handle, 1, 0);
+        DrawImageRectStretched(0, 0, 8, 8, 0, 0, 1, 1, handle, 1);
+        DrawImageRectRotated(4, 4, 0, 0, 1, 1, 2.0, 0.3, handle, 1, 0);
+        DrawImageStretched(0, 0, 8, 8, handle, 1);
+        EXPECT_EQ(ReleaseHandle(handle), 0);
+        EXPECT_EQ(HeadlessImagePixels(handle, nullptr, nullptr), nullptr);
+    }
+    EXPECT_EQ(CountChanged(), 0);
+    // Drawing into a released target draws nothing either.
+    const int gone = CreateOffscreenImage(4, 4, 0);
+    SetDrawTarget(gone);
+    ReleaseHandle(gone);
+    DrawImageRect(0, 0, 0, 0, 3, 2, Sprite, 1, 0);
+    DrawRectangle(0, 0, 4, 4, MakeColor(255, 255, 255), 1);
+    ClearDrawTarget();
+    EXPECT_EQ(GetDrawTarget(), gone);
+}
+
+TEST_F(SpriteTest, HandlesAreNeverReused) {
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        const int image = CreateOffscreenImage(2, 2, 0);
+        EXPECT_GT(image, 0);
+        for (int old : seen)
+            EXPECT_NE(image, old);
+        seen.push_back(image);
+        ReleaseHandle(image);
+    }
+    EXPECT_EQ(CreateOffscreenImage(0, 4, 0), -1);
+    EXPECT_EQ(CreateOffscreenImage(4, -1, 0), -1);
+}
+
+TEST_F(SpriteTest, ClearFillsTheTargetWithOpaqueBlackWhateverTheClip) {
+    Fill(Opaque(9, 9, 9));
+    SetClipRect(0, 0, 1, 1);
+    ClearDrawTarget();
+    EXPECT_EQ(CountChanged(0xFF000000u), 0);
+}
+
+TEST_F(SpriteTest, TheBackBufferTakesOnlyClearAndTheWholeImageStretch) {
+    SetDrawTarget(BackBuffer);
+    EXPECT_EQ(GetDrawTarget(), BackBuffer);
+    DrawImageRect(0, 0, 0, 0, 3, 2, Sprite, 1, 0);
+    DrawRectangle(0, 0, 8, 8, MakeColor(255, 255, 255), 1);
+    DrawImageStretched(0, 0, 8, 8, Sprite, 0);
+    ClearDrawTarget();
+    SetDrawTarget(Target);
+    EXPECT_EQ(CountChanged(), 0);
+    DrawImageStretched(0, 0, 6, 4, Sprite, 1);
+    EXPECT_EQ(Row(0, 0, 7), (std::vector<uint32_t>{A, A, B, B, C, C, O}));
+    EXPECT_EQ(Row(3, 0, 7), (std::vector<uint32_t>{D, D, E, E, F, F, O}));
+}
+
+} // namespace
