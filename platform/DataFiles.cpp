@@ -44,6 +44,7 @@ int OpenDataFile(const char* path) {
         fclose(file);
         return 0;
     }
+    HeadlessChargeLoad();
     const int handle = AllocateHandle();
     dataFiles[handle] = file;
     return handle;

@@ -91,6 +91,7 @@ int LoadImageFile(const char* path) {
     FILE* file = fopen(path, "rb");
     if (!file)
         return -1;
+    HeadlessChargeLoad();
     png_image png;
     memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
