@@ -116,20 +116,23 @@ TEST_F(InputTest, OnlyTheFirstHatCounts) {
     EXPECT_EQ(Input, 0);
 }
 
-TEST_F(InputTest, DirectInputStateReadAtStartUpDoesNotStickBesideAnXInputPad) {
-    // A controller that answers both ways, with a button held while the game starts.
-    DirectInputPadState held = CentredDirectInputPad();
-    held.Buttons[0] = 0x80;
-    held.X = -1000;
+TEST_F(InputTest, DirectInputRecordIsLeftOutInFramesServedByXInput) {
+    // Whatever the DirectInput record last held (here a button down and the stick leaned left, as a read at
+    // start-up could leave it) must not reach the word while an XInput pad answers.
     XInputPadState pad{};
+    pad.Buttons[0] = 1;
     HeadlessSetXInputPad(&pad);
-    HeadlessSetDirectInputPad(&held);
-    StartInput();
-    HeadlessSetDirectInputPad(nullptr);
+    PadDirectInput = CentredDirectInputPad();
+    PadDirectInput.Buttons[0] = 0x80;
+    PadDirectInput.X = -1000;
     for (int frame = 0; frame < 3; ++frame) {
         UpdateInput();
-        EXPECT_EQ(Input, 0) << "frame " << frame;
+        EXPECT_EQ(Input, InputUp) << "frame " << frame;
     }
+    HeadlessSetXInputPad(nullptr);
+    HeadlessSetDirectInputPad(&PadDirectInput);
+    UpdateInput();
+    EXPECT_EQ(Input, InputLeft | InputAction);
 }
 
 TEST_F(InputTest, UnpluggedPadReleasesItsBits) {
