@@ -137,3 +137,11 @@ void WriteOggVorbis(const std::string& path, int rate, int64_t frames) {
     vorbis_info_clear(&vi);
     fclose(file);
 }
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+    MakeParent(path);
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    fwrite(text.data(), 1, text.size(), file);
+    fclose(file);
+}

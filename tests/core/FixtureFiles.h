@@ -26,3 +26,6 @@ void WritePng(const std::string& path, int width, int height, const uint32_t* pi
 
 // A mono tone of exactly `frames` sample frames.
 void WriteOggVorbis(const std::string& path, int rate, int64_t frames);
+
+// A file holding the given text. Folders on the way are created.
+void WriteTextFile(const std::string& path, const std::string& text);
