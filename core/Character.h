@@ -47,6 +47,16 @@ public:
     int DrawRegist();
     void DrawHitShape(unsigned colour);
 
+    // The shape test of the collision pass: a's hit shape against b's.
+    static bool HitTest(const Character& a, const Character& b);
+    // Turns this frame's records of player attacks into Damage, KnockX/KnockY, StunTimer and hit-stop requests,
+    // then moves them to PrevHits. The first argument has no effect; the result is 1 for a knockback hit (or,
+    // with returnHeavy, for a heavy hit) counted this frame.
+    uint8_t ProcessDamage(int unused, uint8_t* stoneFlag, int impactMode, int32_t* meter, uint8_t ignoreHeavy,
+                          uint8_t returnHeavy, uint8_t centreAtPosition);
+    // Raises the kill gauge once when a gauge-charging attack is among the records ProcessDamage just moved.
+    bool CountGaugeHit();
+
     uint8_t TaskTable = 255;
     int32_t TaskSlot = -1;
     int32_t State = 0;

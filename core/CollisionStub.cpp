@@ -1,4 +1,0 @@
-// Placeholder until the collision pass lands.
-#include "core/Collision.h"
-
-void CollideTasks() {}
