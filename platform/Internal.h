@@ -26,3 +26,10 @@ void HeadlessChargeLoad();
 
 // The DirectInput key code of an SDL scancode (0 for keys without one).
 uint8_t DirectInputKeyCode(int sdlScancode);
+
+// Sound volume 0..255 as a linear amplitude: a gain of 50 * log10(v / 255) dB, at least -100 dB.
+double VolumeToAmplitude(int volume);
+// The mixer: moves every playing voice on by `frames` sample frames and, when `out` is given, writes the mix
+// there as interleaved stereo floats. The audio device's callback and the headless frame both go through it.
+void MixSoundFrames(float* out, int frames);
+int SoundMixRate();

@@ -1,7 +1,9 @@
 // What the window, input, audio and clock files share among themselves (the compositor does not need it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 union SDL_Event;
 
@@ -18,3 +20,11 @@ bool AudioDeviceIsOpen();
 // when no device consumes them (headless, or a machine without sound).
 void AudioAdvanceOneFrame();
 void ReleaseAllSounds();
+
+// Sound files, decoded whole into interleaved 16-bit stereo at the given rate.
+struct DecodedSound {
+    std::vector<int16_t> Samples;
+    int64_t Frames = 0;
+};
+bool IsOggOpus(const uint8_t* data, size_t size);
+bool DecodeSound(const uint8_t* data, size_t size, int rate, DecodedSound* out);

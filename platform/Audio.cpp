@@ -1,0 +1,352 @@
+// The mixer: every sound handle holds its decoded samples and a few voices (play buffers). One SDL audio
+// device pulls the mix in the real game; a headless run, or a machine without sound, moves the same voices on
+// by one frame's worth of samples at each presented frame. Positions, loops and voices are the same code in
+// both cases, so what a test sees is what the player hears.
+#include "platform/Headless.h"
+#include "platform/Internal.h"
+#include "platform/Platform.h"
+#include "platform/System.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int MixRate = 44100;
+constexpr int MaxVoices = 8;
+constexpr long MaxFileBytes = 64L << 20;
+
+struct Voice {
+    int64_t Position = 0;
+    bool Playing = false;
+    bool Loop = false;
+    int Volume = 255;
+    uint64_t StartOrder = 0;
+};
+
+struct Sound {
+    std::unique_ptr<DecodedSound> Data;
+    int64_t LoopStart = 0;
+    int Volume = 255;
+    int NextPlayVolume = -1;
+    std::vector<Voice> Voices;
+    int Current = 0; // the voice started last: the one a continue resumes
+};
+
+// Ordered by handle, so the mix adds voices in the same order every time.
+std::map<int, Sound> sounds;
+uint64_t startCounter = 0;
+SDL_AudioDeviceID device = 0;
+float amplitudes[256];
+
+// Holds the device's lock while the game changes what the callback reads.
+class AudioLock {
+public:
+    AudioLock() {
+        if (device)
+            SDL_LockAudioDevice(device);
+    }
+    ~AudioLock() {
+        if (device)
+            SDL_UnlockAudioDevice(device);
+    }
+    AudioLock(const AudioLock&) = delete;
+    AudioLock& operator=(const AudioLock&) = delete;
+};
+
+Sound* FindSound(int handle) {
+    auto it = sounds.find(handle);
+    return it == sounds.end() ? nullptr : &it->second;
+}
+
+int ClampVolume(int volume) {
+    return std::clamp(volume, 0, 255);
+}
+
+const float* AmplitudeTable() {
+    static bool filled = [] {
+        for (int v = 0; v < 256; ++v)
+            amplitudes[v] = float(VolumeToAmplitude(v));
+        return true;
+    }();
+    (void)filled;
+    return amplitudes;
+}
+
+int64_t LoopRestart(const Sound& sound) {
+    return sound.LoopStart < sound.Data->Frames ? sound.LoopStart : 0;
+}
+
+// Moves one voice on by `frames`, adding what it plays to `out` when there is an output. A voice that plays its
+// last sample is finished (or back at its loop start sample) at once, so what the game asks between two mixes
+// is already true.
+void MixVoice(const Sound& sound, Voice& voice, float* out, int frames) {
+    const DecodedSound& data = *sound.Data;
+    if (data.Frames == 0) {
+        voice.Playing = false;
+        return;
+    }
+    float gain = AmplitudeTable()[voice.Volume] / 32768.0f;
+    int done = 0;
+    while (done < frames && voice.Playing) {
+        int64_t chunk = std::min<int64_t>(frames - done, data.Frames - voice.Position);
+        if (out) {
+            const int16_t* in = data.Samples.data() + voice.Position * 2;
+            float* dest = out + done * 2;
+            for (int64_t i = 0; i < chunk * 2; ++i)
+                dest[i] += float(in[i]) * gain;
+        }
+        voice.Position += chunk;
+        done += int(chunk);
+        if (voice.Position >= data.Frames) {
+            if (voice.Loop) {
+                voice.Position = LoopRestart(sound);
+            } else {
+                voice.Position = data.Frames;
+                voice.Playing = false;
+            }
+        }
+    }
+}
+
+void AudioCallback(void*, Uint8* stream, int bytes) {
+    MixSoundFrames(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+}
+
+// Whether a voice at this position has anything left to play.
+bool HasSoundLeft(const Sound& sound, const Voice& voice) {
+    if (sound.Data->Frames == 0)
+        return false;
+    return voice.Loop || voice.Position < sound.Data->Frames;
+}
+
+} // namespace
+
+double VolumeToAmplitude(int volume) {
+    // 50 * log10(v / 255) dB, never below -100 dB.
+    double v = std::clamp(volume, 0, 255) / 255.0;
+    return std::max(std::pow(v, 2.5), 1e-5);
+}
+
+void MixSoundFrames(float* out, int frames) {
+    if (frames <= 0)
+        return;
+    if (out)
+        std::fill(out, out + frames * 2, 0.0f);
+    for (auto& [handle, sound] : sounds)
+        for (Voice& voice : sound.Voices)
+            if (voice.Playing)
+                MixVoice(sound, voice, out, frames);
+    if (out)
+        for (int i = 0; i < frames * 2; ++i)
+            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+int SoundMixRate() {
+    return MixRate;
+}
+
+bool AudioOpenDevice() {
+    if (device)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want{};
+    want.freq = MixRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512;
+    want.callback = AudioCallback;
+    SDL_AudioSpec have{};
+    // SDL converts to whatever the hardware wants, so the mixer always works at 44.1 kHz stereo float.
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void AudioCloseDevice() {
+    if (!device)
+        return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioDeviceIsOpen() {
+    return device != 0;
+}
+
+void AudioAdvanceOneFrame() {
+    AudioLock lock;
+    MixSoundFrames(nullptr, MixRate / 60);
+}
+
+void ReleaseAllSounds() {
+    std::map<int, Sound> released;
+    {
+        AudioLock lock;
+        released.swap(sounds);
+    }
+}
+
+int LoadSound(const char* path, int buffers) {
+    if (!IsSafeDataPath(path))
+        return -1;
+    HeadlessChargeLoad();
+    FILE* file = fopen(path, "rb");
+    if (!file)
+        return -1;
+    std::vector<uint8_t> bytes;
+    bool readOk = fseek(file, 0, SEEK_END) == 0;
+    long size = readOk ? ftell(file) : -1;
+    if (size <= 0 || size > MaxFileBytes || fseek(file, 0, SEEK_SET) != 0) {
+        readOk = false;
+    } else {
+        bytes.resize(size_t(size));
+        readOk = fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    fclose(file);
+    if (!readOk)
+        return -1;
+    auto data = std::make_unique<DecodedSound>();
+    if (!DecodeSound(bytes.data(), bytes.size(), MixRate, data.get()))
+        return -1;
+    Sound sound;
+    sound.Data = std::move(data);
+    sound.Voices.resize(size_t(std::clamp(buffers, 1, MaxVoices)));
+    int handle = AllocateHandle();
+    AudioLock lock;
+    sounds.emplace(handle, std::move(sound));
+    return handle;
+}
+
+bool ReleaseSound(int handle) {
+    std::unique_ptr<DecodedSound> data; // freed after the lock is let go
+    AudioLock lock;
+    auto it = sounds.find(handle);
+    if (it == sounds.end())
+        return false;
+    data = std::move(it->second.Data);
+    sounds.erase(it);
+    return true;
+}
+
+int StartSoundPlayback(int handle, int type, int fromStart) {
+    AudioLock lock;
+    Sound* sound = FindSound(handle);
+    if (!sound)
+        return -1;
+    int volume = sound->NextPlayVolume >= 0 ? sound->NextPlayVolume : sound->Volume;
+    sound->NextPlayVolume = -1; // spent by this attempt whether or not anything plays
+    if (fromStart) {
+        // A free voice if there is one, else the one started longest ago; with one voice a new play restarts it.
+        int chosen = 0;
+        for (int i = 0; i < int(sound->Voices.size()); ++i) {
+            const Voice& v = sound->Voices[i];
+            const Voice& best = sound->Voices[chosen];
+            if (best.Playing && (!v.Playing || v.StartOrder < best.StartOrder))
+                chosen = i;
+        }
+        sound->Current = chosen;
+        sound->Voices[chosen].Position = 0;
+    }
+    Voice& voice = sound->Voices[sound->Current];
+    voice.Loop = type == PlayLoop;
+    voice.Volume = volume;
+    voice.StartOrder = ++startCounter;
+    // Continuing a single play that already reached its end plays nothing.
+    voice.Playing = HasSoundLeft(*sound, voice);
+    return 0;
+}
+
+int StopSoundPlayback(int handle) {
+    AudioLock lock;
+    Sound* sound = FindSound(handle);
+    if (!sound)
+        return -1;
+    for (Voice& voice : sound->Voices)
+        voice.Playing = false;
+    return 0;
+}
+
+int IsSoundPlaying(int handle) {
+    AudioLock lock;
+    Sound* sound = FindSound(handle);
+    if (!sound)
+        return 0;
+    for (const Voice& voice : sound->Voices)
+        if (voice.Playing)
+            return 1;
+    return 0;
+}
+
+int SetSoundVolume(int volume, int handle) {
+    AudioLock lock;
+    Sound* sound = FindSound(handle);
+    if (!sound)
+        return -1;
+    sound->Volume = ClampVolume(volume);
+    for (Voice& voice : sound->Voices)
+        voice.Volume = sound->Volume;
+    return 0;
+}
+
+int SetNextPlayVolume(int volume, int handle) {
+    AudioLock lock;
+    Sound* sound = FindSound(handle);
+    if (!sound)
+        return -1;
+    sound->NextPlayVolume = ClampVolume(volume);
+    return 0;
+}
+
+int SetSoundLoopStart(int64_t milliseconds, int handle) {
+    AudioLock lock;
+    Sound* sound = FindSound(handle);
+    if (!sound || milliseconds < 0)
+        return -1;
+    // Past the end of the sound there is nothing to loop to; the division keeps the product from overflowing.
+    int64_t frames = sound->Data->Frames;
+    if (milliseconds > frames * 1000 / MixRate + 1)
+        return -1;
+    int64_t start = milliseconds * MixRate / 1000;
+    if (start >= frames)
+        return -1;
+    sound->LoopStart = start;
+    return 0;
+}
+
+int64_t HeadlessSoundPosition(int handle) {
+    AudioLock lock;
+    Sound* sound = FindSound(handle);
+    return sound ? sound->Voices[sound->Current].Position : -1;
+}
+
+int HeadlessSoundVolume(int handle) {
+    AudioLock lock;
+    Sound* sound = FindSound(handle);
+    if (!sound)
+        return -1;
+    const Voice& voice = sound->Voices[sound->Current];
+    return voice.Playing ? voice.Volume : sound->Volume;
+}
+
+int HeadlessSoundRate(int handle) {
+    AudioLock lock;
+    return FindSound(handle) ? MixRate : -1;
+}
+
+int64_t HeadlessSoundLength(int handle) {
+    AudioLock lock;
+    Sound* sound = FindSound(handle);
+    return sound ? sound->Data->Frames : -1;
+}
