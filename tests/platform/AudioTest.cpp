@@ -26,13 +26,12 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         // 88000 frames: not a whole number of presented frames, so the end falls inside one.
-        encoderFound = WriteVorbisFile(folder + "/tone.ogg", SineSamples(88000, 2, 44100, 441.0, 0.5), 2, 44100);
+        fixtureWritten = WriteVorbisFile(folder + "/tone.ogg", SineSamples(88000, 2, 44100, 441.0, 0.5), 2, 44100);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 
     void SetUp() override {
-        if (!encoderFound)
-            GTEST_SKIP() << "libvorbisenc is not installed";
+        ASSERT_TRUE(fixtureWritten);
         UseHeadlessPlatform(true);
         ReleaseAllSounds();
         HeadlessSetLoadCostMilliseconds(0);
@@ -41,7 +40,7 @@ protected:
     }
     void TearDown() override {
         ReleaseAllSounds();
-        if (encoderFound) {
+        if (previous[0]) {
             EXPECT_EQ(chdir(previous), 0);
         }
     }
@@ -61,8 +60,8 @@ protected:
     }
 
     static inline std::string folder;
-    static inline bool encoderFound = false;
-    char previous[4096];
+    static inline bool fixtureWritten = false;
+    char previous[4096] = {};
 };
 
 TEST_F(HeadlessAudio, VorbisDecodesToItsExactLengthAtTheMixRate) {

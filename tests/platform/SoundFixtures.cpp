@@ -26,28 +26,13 @@ template <typename F> bool Resolve(void* library, const char* name, F** function
 
 #define RESOLVE(library, name) Resolve(library, #name, &name)
 
-struct Ogg {
-    decltype(::ogg_stream_init)* ogg_stream_init = nullptr;
-    decltype(::ogg_stream_packetin)* ogg_stream_packetin = nullptr;
-    decltype(::ogg_stream_pageout)* ogg_stream_pageout = nullptr;
-    decltype(::ogg_stream_flush)* ogg_stream_flush = nullptr;
-    decltype(::ogg_stream_clear)* ogg_stream_clear = nullptr;
-    decltype(::ogg_page_eos)* ogg_page_eos = nullptr;
-
-    bool Load() {
-        void* lib = OpenLibrary("libogg.so.0");
-        return RESOLVE(lib, ogg_stream_init) && RESOLVE(lib, ogg_stream_packetin) && RESOLVE(lib, ogg_stream_pageout) &&
-               RESOLVE(lib, ogg_stream_flush) && RESOLVE(lib, ogg_stream_clear) && RESOLVE(lib, ogg_page_eos);
+void WritePages(ogg_stream_state* stream, FILE* file, bool flush) {
+    ogg_page page;
+    while (flush ? ogg_stream_flush(stream, &page) : ogg_stream_pageout(stream, &page)) {
+        fwrite(page.header, 1, size_t(page.header_len), file);
+        fwrite(page.body, 1, size_t(page.body_len), file);
     }
-
-    void WritePages(ogg_stream_state* stream, FILE* file, bool flush) {
-        ogg_page page;
-        while (flush ? ogg_stream_flush(stream, &page) : ogg_stream_pageout(stream, &page)) {
-            fwrite(page.header, 1, size_t(page.header_len), file);
-            fwrite(page.body, 1, size_t(page.body_len), file);
-        }
-    }
-};
+}
 
 } // namespace
 
@@ -61,35 +46,6 @@ std::vector<float> SineSamples(int frames, int channels, int rate, double hertz,
 }
 
 bool WriteVorbisFile(const std::string& path, const std::vector<float>& samples, int channels, int rate) {
-    Ogg ogg;
-    void* vorbis = OpenLibrary("libvorbis.so.0");
-    void* vorbisenc = OpenLibrary("libvorbisenc.so.2");
-    decltype(::vorbis_info_init)* vorbis_info_init;
-    decltype(::vorbis_info_clear)* vorbis_info_clear;
-    decltype(::vorbis_comment_init)* vorbis_comment_init;
-    decltype(::vorbis_comment_clear)* vorbis_comment_clear;
-    decltype(::vorbis_analysis_init)* vorbis_analysis_init;
-    decltype(::vorbis_block_init)* vorbis_block_init;
-    decltype(::vorbis_block_clear)* vorbis_block_clear;
-    decltype(::vorbis_dsp_clear)* vorbis_dsp_clear;
-    decltype(::vorbis_analysis_headerout)* vorbis_analysis_headerout;
-    decltype(::vorbis_analysis_buffer)* vorbis_analysis_buffer;
-    decltype(::vorbis_analysis_wrote)* vorbis_analysis_wrote;
-    decltype(::vorbis_analysis_blockout)* vorbis_analysis_blockout;
-    decltype(::vorbis_analysis)* vorbis_analysis;
-    decltype(::vorbis_bitrate_addblock)* vorbis_bitrate_addblock;
-    decltype(::vorbis_bitrate_flushpacket)* vorbis_bitrate_flushpacket;
-    decltype(::vorbis_encode_init_vbr)* vorbis_encode_init_vbr;
-    if (!ogg.Load() || !RESOLVE(vorbis, vorbis_info_init) || !RESOLVE(vorbis, vorbis_info_clear) ||
-        !RESOLVE(vorbis, vorbis_comment_init) || !RESOLVE(vorbis, vorbis_comment_clear) ||
-        !RESOLVE(vorbis, vorbis_analysis_init) || !RESOLVE(vorbis, vorbis_block_init) ||
-        !RESOLVE(vorbis, vorbis_block_clear) || !RESOLVE(vorbis, vorbis_dsp_clear) ||
-        !RESOLVE(vorbis, vorbis_analysis_headerout) || !RESOLVE(vorbis, vorbis_analysis_buffer) ||
-        !RESOLVE(vorbis, vorbis_analysis_wrote) || !RESOLVE(vorbis, vorbis_analysis_blockout) ||
-        !RESOLVE(vorbis, vorbis_analysis) || !RESOLVE(vorbis, vorbis_bitrate_addblock) ||
-        !RESOLVE(vorbis, vorbis_bitrate_flushpacket) || !RESOLVE(vorbisenc, vorbis_encode_init_vbr))
-        return false;
-
     FILE* file = fopen(path.c_str(), "wb");
     if (!file)
         return false;
@@ -103,13 +59,13 @@ bool WriteVorbisFile(const std::string& path, const std::vector<float>& samples,
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg.ogg_stream_init(&stream, 1);
+    ogg_stream_init(&stream, 1);
     ogg_packet header, commentHeader, codeHeader;
     vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg.ogg_stream_packetin(&stream, &header);
-    ogg.ogg_stream_packetin(&stream, &commentHeader);
-    ogg.ogg_stream_packetin(&stream, &codeHeader);
-    ogg.WritePages(&stream, file, true);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    WritePages(&stream, file, true);
 
     size_t frames = samples.size() / size_t(channels);
     size_t done = 0;
@@ -129,14 +85,14 @@ bool WriteVorbisFile(const std::string& path, const std::vector<float>& samples,
             vorbis_bitrate_addblock(&block);
             ogg_packet packet;
             while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg.ogg_stream_packetin(&stream, &packet);
-                ogg.WritePages(&stream, file, false);
+                ogg_stream_packetin(&stream, &packet);
+                WritePages(&stream, file, false);
                 ended = packet.e_o_s != 0;
             }
         }
     }
-    ogg.WritePages(&stream, file, true);
-    ogg.ogg_stream_clear(&stream);
+    WritePages(&stream, file, true);
+    ogg_stream_clear(&stream);
     vorbis_block_clear(&block);
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
@@ -146,14 +102,14 @@ bool WriteVorbisFile(const std::string& path, const std::vector<float>& samples,
 }
 
 bool WriteOpusFile(const std::string& path, const std::vector<float>& stereoAt48k) {
-    Ogg ogg;
+    // The tests link no Opus encoder of their own; the library opusfile decodes with carries one.
     void* opus = OpenLibrary("libopus.so.0");
     decltype(::opus_encoder_create)* opus_encoder_create;
     decltype(::opus_encoder_ctl)* opus_encoder_ctl;
     decltype(::opus_encode_float)* opus_encode_float;
     decltype(::opus_encoder_destroy)* opus_encoder_destroy;
-    if (!ogg.Load() || !RESOLVE(opus, opus_encoder_create) || !RESOLVE(opus, opus_encoder_ctl) ||
-        !RESOLVE(opus, opus_encode_float) || !RESOLVE(opus, opus_encoder_destroy))
+    if (!RESOLVE(opus, opus_encoder_create) || !RESOLVE(opus, opus_encoder_ctl) || !RESOLVE(opus, opus_encode_float) ||
+        !RESOLVE(opus, opus_encoder_destroy))
         return false;
     int error = 0;
     OpusEncoder* encoder = opus_encoder_create(48000, 2, OPUS_APPLICATION_AUDIO, &error);
@@ -167,7 +123,7 @@ bool WriteOpusFile(const std::string& path, const std::vector<float>& stereoAt48
         return false;
     }
     ogg_stream_state stream;
-    ogg.ogg_stream_init(&stream, 2);
+    ogg_stream_init(&stream, 2);
 
     // The identification header: version 1, two channels, the encoder's delay as pre-skip, 48 kHz, no gain.
     unsigned char head[19] = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 2};
@@ -179,15 +135,15 @@ bool WriteOpusFile(const std::string& path, const std::vector<float>& stereoAt48
     packet.packet = head;
     packet.bytes = sizeof head;
     packet.b_o_s = 1;
-    ogg.ogg_stream_packetin(&stream, &packet);
-    ogg.WritePages(&stream, file, true);
+    ogg_stream_packetin(&stream, &packet);
+    WritePages(&stream, file, true);
     unsigned char tags[16] = {'O', 'p', 'u', 's', 'T', 'a', 'g', 's'}; // empty vendor, no comments
     packet = ogg_packet{};
     packet.packet = tags;
     packet.bytes = sizeof tags;
     packet.packetno = 1;
-    ogg.ogg_stream_packetin(&stream, &packet);
-    ogg.WritePages(&stream, file, true);
+    ogg_stream_packetin(&stream, &packet);
+    WritePages(&stream, file, true);
 
     // 20 ms frames; the last one is padded with silence and the final granule position trims it off again.
     const int frameSize = 960;
@@ -211,11 +167,11 @@ bool WriteOpusFile(const std::string& path, const std::vector<float>& stereoAt48
         packet.packetno = packetNo++;
         packet.granulepos = last ? int64_t(total) + lookahead : int64_t(at + frameSize);
         packet.e_o_s = last ? 1 : 0;
-        ogg.ogg_stream_packetin(&stream, &packet);
-        ogg.WritePages(&stream, file, false);
+        ogg_stream_packetin(&stream, &packet);
+        WritePages(&stream, file, false);
     }
-    ogg.WritePages(&stream, file, true);
-    ogg.ogg_stream_clear(&stream);
+    WritePages(&stream, file, true);
+    ogg_stream_clear(&stream);
     opus_encoder_destroy(encoder);
     fclose(file);
     return true;

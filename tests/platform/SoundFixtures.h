@@ -1,11 +1,11 @@
-// Small sound files written by the tests themselves. The codec libraries are loaded at run time, so the
-// fixtures need nothing linked beyond what the game links.
+// Small sound files written by the tests themselves: Ogg Vorbis through libvorbisenc, Ogg Opus through the
+// libopus that opusfile brings along, loaded at run time.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// Interleaved float samples. Both return false when the codec libraries are not installed.
+// Interleaved float samples. False when the file cannot be written or libopus is not installed.
 bool WriteVorbisFile(const std::string& path, const std::vector<float>& samples, int channels, int rate);
 bool WriteOpusFile(const std::string& path, const std::vector<float>& stereoAt48k);
 
