@@ -45,51 +45,65 @@ inline uint32_t Div255(uint32_t x) {
     return (x + (x >> 8)) >> 8;
 }
 
-inline uint32_t Pack(uint32_t alpha, uint32_t r, uint32_t g, uint32_t b) {
-    return alpha | (r << 16) | (g << 8) | b;
+// Channels are spread into 16-bit lanes of a 64-bit word (0x0000RRRR0GGGG0BBBB, one lane each) so one multiply
+// weights all three; every lane stays below 65536, so the lanes never carry into each other and the results are
+// exactly those of the per-channel formulas above.
+constexpr uint64_t LaneOnes = 0x0000000100010001ull;
+constexpr uint64_t LaneLow = 0x000000FF00FF00FFull;
+
+inline uint64_t Spread(uint32_t p) {
+    return (uint64_t(p & 0xFF0000u) << 16) | (uint64_t(p & 0xFF00u) << 8) | uint64_t(p & 0xFFu);
 }
+inline uint32_t Gather(uint64_t x) {
+    return uint32_t(((x >> 16) & 0xFF0000u) | ((x >> 8) & 0xFF00u) | (x & 0xFFu));
+}
+// Div255 in every lane; lanes up to 65025.
+inline uint64_t Div255Lanes(uint64_t x) {
+    x += 128 * LaneOnes;
+    return ((x + ((x >> 8) & LaneLow)) >> 8) & LaneLow;
+}
+// Lanes up to 0x7FFF: those above 255 become 255.
+inline uint64_t SaturateLanes(uint64_t x) {
+    const uint64_t over = ((x + 0x7F00 * LaneOnes) >> 15) & LaneOnes;
+    return (x | (over * 0xFF)) & LaneLow;
+}
+
+uint8_t tintR[256], tintG[256], tintB[256];
 
 template <int Mode, bool Tint> void BlendKernel(uint32_t* dst, const uint32_t* src, int n) {
     const uint32_t p = blendParam;
-    const uint32_t br = brightR, bg = brightG, bb = brightB;
     for (int i = 0; i < n; ++i) {
-        const uint32_t s = src[i];
+        uint32_t s = src[i];
         const uint32_t a = s >> 24;
         if (a == 0)
             continue;
-        uint32_t sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
-        if constexpr (Tint && Mode != BlendFlash) {
-            sr = Div255(sr * br);
-            sg = Div255(sg * bg);
-            sb = Div255(sb * bb);
-        }
+        if constexpr (Tint && Mode != BlendFlash)
+            s = (uint32_t(tintR[(s >> 16) & 255]) << 16) | (uint32_t(tintG[(s >> 8) & 255]) << 8) | tintB[s & 255];
         const uint32_t d = dst[i];
         const uint32_t da = d & 0xFF000000u;
-        const uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
-        if constexpr (Mode == BlendNone) {
-            if (a == 255) {
-                dst[i] = Pack(da, sr, sg, sb);
-                continue;
-            }
-        }
         const uint32_t w = Mode == BlendNone ? a : Div255(a * p);
         if constexpr (Mode == BlendNone || Mode == BlendAlpha) {
-            const uint32_t iw = 255 - w;
-            dst[i] = Pack(da, Div255(sr * w + dr * iw), Div255(sg * w + dg * iw), Div255(sb * w + db * iw));
+            if (w == 255) {
+                dst[i] = da | (s & 0xFFFFFFu);
+                continue;
+            }
+            dst[i] = da | Gather(Div255Lanes(Spread(s) * w + Spread(d) * (255 - w)));
         } else if constexpr (Mode == BlendAdd) {
-            dst[i] = Pack(da, std::min(255u, dr + Div255(sr * w)), std::min(255u, dg + Div255(sg * w)),
-                          std::min(255u, db + Div255(sb * w)));
+            dst[i] = da | Gather(SaturateLanes(Spread(d) + Div255Lanes(Spread(s) * w)));
         } else if constexpr (Mode == BlendSub) {
-            const uint32_t cr = Div255(sr * w), cg = Div255(sg * w), cb = Div255(sb * w);
-            dst[i] = Pack(da, dr > cr ? dr - cr : 0, dg > cg ? dg - cg : 0, db > cb ? db - cb : 0);
+            // Borrow from a ninth bit per lane: where it is used up the channel went below zero.
+            const uint64_t x = (Spread(d) | 0x100 * LaneOnes) - Div255Lanes(Spread(s) * w);
+            const uint64_t keep = ((x >> 8) & LaneOnes) * 0xFF;
+            dst[i] = da | Gather(x & keep);
         } else if constexpr (Mode == BlendFlash) {
-            dst[i] = Pack(da, dr + Div255((255 - dr) * w), dg + Div255((255 - dg) * w), db + Div255((255 - db) * w));
+            dst[i] = da | Gather(Div255Lanes(Spread(d) * (255 - w) + (255 * w) * LaneOnes));
         } else if constexpr (Mode == BlendGlowStrong) {
-            dst[i] = Pack(da, std::min(255u, dr + 2 * Div255(sr * w)), std::min(255u, dg + 2 * Div255(sg * w)),
-                          std::min(255u, db + 2 * Div255(sb * w)));
+            dst[i] = da | Gather(SaturateLanes(Spread(d) + 2 * Div255Lanes(Spread(s) * w)));
         } else if constexpr (Mode == BlendGlowSoft) {
-            dst[i] = Pack(da, dr + Div255(Div255(sr * w) * (255 - dr)), dg + Div255(Div255(sg * w) * (255 - dg)),
-                          db + Div255(Div255(sb * w) * (255 - db)));
+            const uint32_t c = Gather(Div255Lanes(Spread(s) * w));
+            const uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+            dst[i] = da | ((dr + Div255(((c >> 16) & 255) * (255 - dr))) << 16) |
+                     ((dg + Div255(((c >> 8) & 255) * (255 - dg))) << 8) | (db + Div255((c & 255) * (255 - db)));
         }
     }
 }
@@ -104,6 +118,11 @@ Kernel kernel = BlendKernel<BlendNone, false>;
 
 void ChooseKernel() {
     const bool tint = brightR != 255 || brightG != 255 || brightB != 255;
+    for (uint32_t c = 0; c < 256; ++c) {
+        tintR[c] = uint8_t(Div255(c * brightR));
+        tintG[c] = uint8_t(Div255(c * brightG));
+        tintB[c] = uint8_t(Div255(c * brightB));
+    }
     switch (blendMode) {
     case BlendNone:
         kernel = PickTint<BlendNone>(tint);
@@ -166,6 +185,24 @@ void StretchTable(std::vector<int>& table, int64_t lo, int64_t hi, int64_t start
         const int64_t texel = src + off;
         table[size_t(p - lo)] = (texel >= 0 && texel < size) ? int(texel) : -1;
     }
+}
+
+// Narrows [lo, hi) to the steps k at which start + k * step can lie in [0, limit), with a margin of a step or two
+// each way (truncation stands in for floor, the exact test is made per pixel). invStep is 1 / step, or 0 for a
+// step of 0.
+void NarrowToInside(double start, double step, double invStep, double limit, int64_t n, int64_t& lo, int64_t& hi) {
+    if (step == 0.0) {
+        if (!(start >= 0.0 && start < limit))
+            hi = lo;
+        return;
+    }
+    double a = -start * invStep, b = (limit - start) * invStep;
+    if (std::isnan(a) || std::isnan(b))
+        return;
+    if (step < 0.0)
+        std::swap(a, b);
+    lo = std::max(lo, int64_t(std::clamp(a, -2.0, double(n))) - 1);
+    hi = std::min(hi, int64_t(std::clamp(b, -2.0, double(n))) + 2);
 }
 
 void DrawStretchedRegion(const Image& source, int x1, int y1, int x2, int y2, int srcX, int srcY, int w, int h,
@@ -358,6 +395,7 @@ void DrawImageRectRotated(int cx, int cy, int srcX, int srcY, int w, int h, doub
     // v = (-dx s + dy c) / scale from the source centre.
     const double inv = 1.0 / scale;
     const double uStep = c * inv, vStep = -s * inv;
+    const double uInv = uStep == 0.0 ? 0.0 : 1.0 / uStep, vInv = vStep == 0.0 ? 0.0 : 1.0 / vStep;
     const double halfTexW = 0.5 * w, halfTexH = 0.5 * h;
     const int n = int(x2 - x1);
     const uint32_t forceAlpha = transparent ? 0 : 0xFF000000u;
@@ -367,9 +405,14 @@ void DrawImageRectRotated(int cx, int cy, int srcX, int srcY, int w, int h, doub
         const double dx0 = double(x1) + 0.5 - cx;
         const double u0 = (dx0 * c + dy * s) * inv + halfTexW;
         const double v0 = (-dx0 * s + dy * c) * inv + halfTexH;
-        bool any = false;
-        for (int k = 0; k < n; ++k) {
-            const double u = u0 + k * uStep, v = v0 + k * vStep;
+        // Only the stretch of the row whose inverse map can land inside the rectangle is walked; the per-pixel
+        // tests below still decide the edges exactly.
+        int64_t kLo = 0, kHi = n;
+        NarrowToInside(u0, uStep, uInv, w, n, kLo, kHi);
+        NarrowToInside(v0, vStep, vInv, h, n, kLo, kHi);
+        int64_t first = kHi, last = kLo - 1;
+        for (int64_t k = kLo; k < kHi; ++k) {
+            const double u = u0 + double(k) * uStep, v = v0 + double(k) * vStep;
             buffer[k] = 0;
             if (!(u >= 0.0 && u < w && v >= 0.0 && v < h))
                 continue;
@@ -382,10 +425,11 @@ void DrawImageRectRotated(int cx, int cy, int srcX, int srcY, int w, int h, doub
             if (texX < 0 || texX >= source->Width || texY < 0 || texY >= source->Height)
                 continue;
             buffer[k] = source->Pixels[size_t(texY) * size_t(source->Width) + size_t(texX)] | forceAlpha;
-            any = true;
+            first = std::min(first, k);
+            last = k;
         }
-        if (any)
-            compositor::BlendRow(t.Surface->Pixels.data() + size_t(y) * size_t(t.Surface->Width) + size_t(x1), buffer,
-                                 n);
+        if (first <= last)
+            compositor::BlendRow(t.Surface->Pixels.data() + size_t(y) * size_t(t.Surface->Width) + size_t(x1 + first),
+                                 buffer + first, int(last + 1 - first));
     }
 }

@@ -223,14 +223,16 @@ void DrawLineSegment(int x1, int y1, int x2, int y2, unsigned colour, int thickn
         ThinLine(x1, y1, x2, y2, Rgb(colour));
         return;
     }
-    // A thick line is the rectangle around the segment, thickness wide.
+    // A thick line is the rectangle around the segment, thickness wide, centred on the pixel centres the thin
+    // line would cover.
     const double dx = double(x2) - x1, dy = double(y2) - y1;
     const double length = std::sqrt(dx * dx + dy * dy);
     if (length == 0.0)
         return;
     const double nx = -dy / length * thickness * 0.5, ny = dx / length * thickness * 0.5;
-    const double xs[4] = {x1 + nx, x2 + nx, x2 - nx, x1 - nx};
-    const double ys[4] = {y1 + ny, y2 + ny, y2 - ny, y1 - ny};
+    const double ax = x1 + 0.5, ay = y1 + 0.5, bx = x2 + 0.5, by = y2 + 0.5;
+    const double xs[4] = {ax + nx, bx + nx, bx - nx, ax - nx};
+    const double ys[4] = {ay + ny, by + ny, by - ny, ay - ny};
     FillPolygon(xs, ys, 4, Rgb(colour));
 }
 

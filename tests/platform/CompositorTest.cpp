@@ -40,6 +40,92 @@ TEST_F(CompositorTest, EachBlendModeFollowsItsFormula) {
     }
 }
 
+// The documented formulas, channel by channel, with X / 255 rounded to nearest.
+uint32_t Round255(uint32_t x) {
+    return (2 * x + 255) / 510;
+}
+uint32_t ReferenceBlend(int mode, uint32_t p, const uint32_t bright[3], uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0)
+        return d;
+    const uint32_t w = mode == BlendNone ? a : Round255(a * p);
+    uint32_t out = d & 0xFF000000u;
+    for (int k = 0; k < 3; ++k) {
+        const int shift = 16 - 8 * k;
+        const uint32_t sc = Round255(((s >> shift) & 255) * bright[k]), dc = (d >> shift) & 255;
+        const uint32_t c = Round255(sc * w);
+        uint32_t o = 0;
+        switch (mode) {
+        case BlendAdd:
+            o = std::min(255u, dc + c);
+            break;
+        case BlendSub:
+            o = dc > c ? dc - c : 0;
+            break;
+        case BlendFlash:
+            o = dc + Round255((255 - dc) * w);
+            break;
+        case BlendGlowStrong:
+            o = std::min(255u, dc + 2 * c);
+            break;
+        case BlendGlowSoft:
+            o = dc + Round255(c * (255 - dc));
+            break;
+        default:
+            o = Round255(sc * w + dc * (255 - w));
+            break;
+        }
+        out |= o << shift;
+    }
+    return out;
+}
+
+TEST_F(CompositorTest, EveryPixelMatchesTheDocumentedFormula) {
+    UseTarget(64, 64);
+    uint32_t seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    std::vector<uint32_t> texels(64 * 64);
+    for (uint32_t& t : texels) {
+        t = next();
+        if ((t >> 24) < 40) // plenty of fully clear and fully opaque texels too
+            t &= 0x00FFFFFFu;
+        else if ((t >> 24) > 215)
+            t |= 0xFF000000u;
+    }
+    const int image = MakeImage(64, 64, texels);
+    struct Case {
+        int Param;
+        uint32_t Bright[3];
+    };
+    const Case cases[] = {{255, {255, 255, 255}}, {128, {255, 255, 255}}, {77, {10, 200, 255}}, {0, {0, 0, 0}}};
+    for (int mode : {0, 1, 2, 3, 10, 12, 13})
+        for (const Case& c : cases) {
+            std::vector<uint32_t> before(64 * 64);
+            for (uint32_t& b : before)
+                b = next() | 0xFF000000u;
+            int w, h;
+            std::copy(before.begin(), before.end(), const_cast<uint32_t*>(HeadlessImagePixels(Target, &w, &h)));
+            SetBlendMode(mode, c.Param);
+            SetBrightness(int(c.Bright[0]), int(c.Bright[1]), int(c.Bright[2]));
+            DrawImageRect(0, 0, 0, 0, 64, 64, image, 1, 0);
+            const uint32_t white[3] = {255, 255, 255};
+            const uint32_t* bright = mode == BlendFlash ? white : c.Bright;
+            int wrong = 0;
+            for (int i = 0; i < 64 * 64 && wrong < 3; ++i) {
+                const uint32_t expected = ReferenceBlend(mode, uint32_t(c.Param), bright, texels[i], before[i]);
+                if (At(i % 64, i / 64) != expected) {
+                    ++wrong;
+                    ADD_FAILURE() << "mode " << mode << " param " << c.Param << " texel " << std::hex << texels[i]
+                                  << " over " << before[i] << ": " << At(i % 64, i / 64) << " != " << expected;
+                }
+            }
+        }
+    ReleaseHandle(image);
+}
+
 TEST_F(CompositorTest, TransparentTexelsAreSkippedInEveryMode) {
     const int image = MakeImage(1, 1, {Argb(0, 200, 100, 50)});
     for (int mode : {0, 1, 2, 3, 10, 12, 13}) {
