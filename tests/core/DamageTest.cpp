@@ -62,14 +62,21 @@ TEST_F(DamageTest, EachAttackIdHasItsEffectOnAnOrdinaryEnemy) {
         int stoneFlag, stoneProbes, impacts;
     };
     const Case cases[] = {
-        {10, 3, 1.5 + 2.8, -2.5, 0, 1, 0, 0, 0, 0}, {11, 3, 2.8, -7.0, 3, 1, 0, 0, 0, 0},
-        {12, 3, 0.0, 0.0, 3, 1, 0, 1, 1, 0},        {13, 3, 7.0, -8.0, 0, 1, 0, 0, 0, 0}, // the record's point
-        {14, 3, 4.5, -2.5, 3, 1, 0, 0, 0, 0},       {15, 3, 0.0, 0.0, 0, 0, 0, 0, 0, 0},
-        {16, 3, 5.0, 0.0, 3, 0, 1, 1, 0, 1},        {17, 3, 0.0, 0.0, 0, 0, 0, 0, 0, 0},
-        {18, 3, 0.0, 0.0, 3, 0, 1, 0, 0, 1},        {19, 3, 0.0, 0.0, 0, 0, 0, 0, 0, 0},
-        {20, 0, 0.0, 0.0, 0, 0, 0, 0, 0, 0}, // no hook point: nothing
-        {21, 0, 0.0, 0.0, 0, 0, 0, 0, 0, 0},        {22, 3, 0.0, 0.0, 0, 0, 0, 0, 0, 0},
-        {23, 3, 7.0, -8.0, 0, 1, 0, 0, 0, 0},       {-1, 0, 0.0, 0.0, 0, 0, 0, 0, 0, 0},
+        {10, 3, 1.5 + 2.8, -2.5, 0, 1, 0, 0, 0, 0}, // carries the player's speed
+        {11, 3, 2.8, -7.0, 3, 1, 0, 0, 0, 0},       // up and away
+        {12, 3, 0.0, 0.0, 3, 1, 0, 1, 1, 0},        // breaks stones below
+        {13, 3, 7.0, -8.0, 0, 1, 0, 0, 0, 0},       // the record's point
+        {14, 3, 4.5, -2.5, 3, 1, 0, 0, 0, 0},       // sideways
+        {15, 3, 0.0, 0.0, 0, 0, 0, 0, 0, 0},        // damage only
+        {16, 3, 5.0, 0.0, 3, 0, 1, 1, 0, 1},        // heavy, breaks stones, leaves a burst
+        {17, 3, 0.0, 0.0, 0, 0, 0, 0, 0, 0},        // repeating: starts the cooldown
+        {18, 3, 0.0, 0.0, 3, 0, 1, 0, 0, 1},        // heavy, leaves a burst
+        {19, 3, 0.0, 0.0, 0, 0, 0, 0, 0, 0},        // the burst itself: damage only
+        {20, 0, 0.0, 0.0, 0, 0, 0, 0, 0, 0},        // no hook point: nothing
+        {21, 0, 0.0, 0.0, 0, 0, 0, 0, 0, 0},        // ignored
+        {22, 3, 0.0, 0.0, 0, 0, 0, 0, 0, 0},        // damage only
+        {23, 3, 7.0, -8.0, 0, 1, 0, 0, 0, 0},       // the record's point
+        {-1, 0, 0.0, 0.0, 0, 0, 0, 0, 0, 0},        // the score attack's attacks
     };
     for (int returnHeavy = 0; returnHeavy <= 1; ++returnHeavy) {
         for (const auto& c : cases) {
@@ -285,9 +292,12 @@ TEST_F(DamageTest, ImpactBurstIsDroppedWhileItsHeavyHitStandsAndHeavyHitsCanBeIg
         int damage;
     };
     const Case cases[] = {
-        {{19}, {}, 0, 24},        {{19, 16}, {}, 0, 1},         // the heavy hit counts, its burst does not
-        {{16, 19}, {}, 0, 1 + 0}, {{19}, {18}, 0, 0},           // the heavy hit of the previous frame still stands
-        {{19}, {16}, 1, 0},       {{16, 18, 19, 10}, {}, 1, 1}, // ignore heavy: only id 10 counts
+        {{19}, {}, 0, 24},            // a burst on its own
+        {{19, 16}, {}, 0, 1},         // the heavy hit counts, its burst does not
+        {{16, 19}, {}, 0, 1},         // in either order
+        {{19}, {18}, 0, 0},           // the heavy hit of the previous frame still stands
+        {{19}, {16}, 1, 0},           // ignore heavy drops the burst as well
+        {{16, 18, 19, 10}, {}, 1, 1}, // ignore heavy: only id 10 counts
     };
     for (const auto& c : cases) {
         Reset();

@@ -32,11 +32,15 @@ TEST(Geometry, AngleBetweenIsSignedAndFourForAZeroVector) {
         double ax, ay, bx, by, angle;
     };
     const Case cases[] = {
-        {1, 0, 0, 1, Pi / 2},        {0, 1, 1, 0, -Pi / 2},         {1, 0, -1, 0, Pi}, // opposite vectors: the cross
-                                                                                       // product is 0, so the angle
-                                                                                       // stays positive
+        {1, 0, 0, 1, Pi / 2},
+        {0, 1, 1, 0, -Pi / 2},
+        // Opposite vectors: the cross product is 0, so the angle stays positive.
+        {1, 0, -1, 0, Pi},
         {0, -100, 1, 0, Pi / 2}, // from straight up to the right: clockwise
-        {0, -100, 1, 1, 3 * Pi / 4}, {0, -100, -1, 1, -3 * Pi / 4}, {0, 0, 1, 0, 4.0}, {1, 0, 0, 0, 4.0},
+        {0, -100, 1, 1, 3 * Pi / 4},
+        {0, -100, -1, 1, -3 * Pi / 4},
+        {0, 0, 1, 0, 4.0},
+        {1, 0, 0, 0, 4.0},
         {0, 0, 0, 0, 4.0},
     };
     for (const auto& c : cases)

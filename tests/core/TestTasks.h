@@ -7,6 +7,8 @@
 #include "core/Progress.h"
 #include "core/Scroll.h"
 #include "core/TaskTables.h"
+#include "platform/Headless.h"
+#include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,29 @@ public:
     }
 };
 
+// Runs one update pass the way the frame loop does: the draw lists emptied, the sweep, then tables 1 to 10 in
+// slot order through Update, or FrozenUpdate while the world is frozen.
+inline void UpdateAll() {
+    EmptyDrawLists();
+    SweepDeadTasks();
+    for (int table = 1; table < TaskTableCount; ++table)
+        for (int slot = 0; slot < TaskCounts[table]; ++slot) {
+            Character* task = TaskTables[table][slot];
+            if (Frozen)
+                task->FrozenUpdate();
+            else
+                task->Update();
+        }
+}
+
+inline bool InDrawList(const Character* task) {
+    for (int list = 0; list < DrawListCount; ++list)
+        for (int i = 0; i < DrawCounts[list]; ++i)
+            if (DrawLists[list][i] == task)
+                return true;
+    return false;
+}
+
 // Empties every table and draw list and puts the shared state the tests touch back to its start.
 class TaskTest : public ::testing::Test {
 protected:
@@ -42,27 +67,5 @@ protected:
         Gauge = 0;
         ScrollX = 0;
         ScrollY = 0;
-    }
-
-    // Runs one update pass the way the frame loop does: the sweep, then tables 1 to 10 in slot order.
-    static void UpdateAll() {
-        EmptyDrawLists();
-        SweepDeadTasks();
-        for (int table = 1; table < TaskTableCount; ++table)
-            for (int slot = 0; slot < TaskCounts[table]; ++slot) {
-                Character* task = TaskTables[table][slot];
-                if (Frozen)
-                    task->FrozenUpdate();
-                else
-                    task->Update();
-            }
-    }
-
-    static bool InDrawList(const Character* task) {
-        for (int list = 0; list < DrawListCount; ++list)
-            for (int i = 0; i < DrawCounts[list]; ++i)
-                if (DrawLists[list][i] == task)
-                    return true;
-        return false;
     }
 };
