@@ -13,11 +13,15 @@
 
 namespace {
 
-std::unordered_map<int, FILE*> dataFiles;
+// Made on first use and never destroyed, so a static object's destructor can still close its file at exit.
+std::unordered_map<int, FILE*>& DataFiles() {
+    static auto* table = new std::unordered_map<int, FILE*>;
+    return *table;
+}
 
 FILE* FindDataFile(int handle) {
-    auto it = dataFiles.find(handle);
-    return it == dataFiles.end() ? nullptr : it->second;
+    auto it = DataFiles().find(handle);
+    return it == DataFiles().end() ? nullptr : it->second;
 }
 
 bool WriteAll(int fd, const char* bytes, size_t count) {
@@ -46,7 +50,7 @@ int OpenDataFile(const char* path) {
     }
     HeadlessChargeLoad();
     const int handle = AllocateHandle();
-    dataFiles[handle] = file;
+    DataFiles()[handle] = file;
     return handle;
 }
 
@@ -73,7 +77,7 @@ int CloseDataFile(int handle) {
     if (!file)
         return -1;
     fclose(file);
-    dataFiles.erase(handle);
+    DataFiles().erase(handle);
     return 0;
 }
 

@@ -14,7 +14,12 @@ using compositor::Image;
 
 namespace {
 
-std::unordered_map<int, Image> images;
+// Made on first use and never destroyed: map slots owned by static objects may still release their images while
+// the program exits.
+std::unordered_map<int, Image>& Images() {
+    static auto* table = new std::unordered_map<int, Image>;
+    return *table;
+}
 
 // The key is baked into alpha when an image is loaded, so changing it later leaves loaded images as they were.
 uint32_t colourKey = 0x000000;
@@ -31,20 +36,20 @@ namespace compositor {
 Image* FindImage(int handle) {
     if (handle <= 0)
         return nullptr;
-    auto it = images.find(handle);
-    return it == images.end() ? nullptr : &it->second;
+    auto it = Images().find(handle);
+    return it == Images().end() ? nullptr : &it->second;
 }
 
 int AddImage(Image&& image) {
     const int handle = AllocateHandle();
-    images.emplace(handle, std::move(image));
+    Images().emplace(handle, std::move(image));
     return handle;
 }
 
 } // namespace compositor
 
 bool ReleaseImage(int handle) {
-    return images.erase(handle) > 0;
+    return Images().erase(handle) > 0;
 }
 
 const uint32_t* ImagePixels(int handle, int* width, int* height) {

@@ -2,12 +2,15 @@
 // images, so a shape never paints a pixel twice.
 //
 // Coverage rules: a pixel belongs to a shape when its centre does. Rectangles are right/bottom exclusive and draw
-// nothing when reversed. Circles and ellipses centred on a pixel cover the pixels (x, y) with
-// (x-cx)^2/rx^2 + (y-cy)^2/ry^2 <= 1; radius 0 draws nothing; an outline of thickness t keeps what lies outside
-// the same shape with radii shrunk by t (the thickness grows inward from the radius). An ellipse in a rectangle
-// covers the pixel centres inside the ellipse inscribed in [x1, x2) x [y1, y2). Quads are filled by the even-odd
-// rule in either winding; four collinear corners draw nothing. A line covers one pixel per step along its longer
-// axis, from its first end up to but not including its second.
+// nothing when reversed. A circle or ellipse centred on pixel (cx, cy) with radii (rx, ry) covers the pixel centres
+// inside the ellipse of radii (rx + 1/2, ry + 1/2) about that pixel's centre, so it is 2r + 1 pixels across with
+// no lone pixel sticking out at its four extremes (the midpoint-circle shape); radius 0 draws nothing. An outline
+// of thickness t keeps what lies outside the same shape with radii shrunk by t (the thickness grows inward from
+// the radius); nothing is left inside once a radius is used up. An ellipse in a rectangle covers the pixel centres
+// inside the ellipse inscribed in [x1, x2) x [y1, y2); its outline is one pixel thick. Quads are filled by the
+// even-odd rule in either winding; four collinear corners draw nothing. A line covers one pixel per step along its
+// longer axis, from its first end up to but not including its second; a thicker line is the rectangle of that
+// width around it.
 #include "platform/Compositor.h"
 #include "platform/Platform.h"
 
@@ -79,7 +82,7 @@ void DrawEllipseDoubled(int64_t c, int64_t d, int64_t a, int64_t b, uint32_t col
     if (a <= 0 || b <= 0 || !compositor::CurrentTarget(t))
         return;
     const int64_t innerA = a - thickness2, innerB = b - thickness2;
-    const bool ring = !fill && innerA > 0 && innerB > 0;
+    const bool ring = !fill && innerA > 1 && innerB > 1;
     const int64_t top = std::max(t.Y1, -FloorDiv(-(d - 1 - b), 2));
     const int64_t bottom = std::min(t.Y2 - 1, FloorDiv(d - 1 + b, 2));
     for (int64_t y = top; y <= bottom; ++y) {
@@ -200,14 +203,14 @@ void DrawRectangleOutline(int x1, int y1, int x2, int y2, unsigned colour) {
 void DrawCircleShape(int cx, int cy, int radius, unsigned colour, int fill, int thickness) {
     if (radius <= 0)
         return;
-    DrawEllipseDoubled(2 * int64_t(cx) + 1, 2 * int64_t(cy) + 1, 2 * int64_t(radius), 2 * int64_t(radius), Rgb(colour),
-                       fill != 0, 2 * int64_t(std::max(thickness, 1)));
+    DrawEllipseDoubled(2 * int64_t(cx) + 1, 2 * int64_t(cy) + 1, 2 * int64_t(radius) + 1, 2 * int64_t(radius) + 1,
+                       Rgb(colour), fill != 0, 2 * int64_t(std::max(thickness, 1)));
 }
 
 void DrawEllipse(int cx, int cy, int rx, int ry, unsigned colour, int fill, int thickness) {
     if (rx <= 0 || ry <= 0)
         return;
-    DrawEllipseDoubled(2 * int64_t(cx) + 1, 2 * int64_t(cy) + 1, 2 * int64_t(rx), 2 * int64_t(ry), Rgb(colour),
+    DrawEllipseDoubled(2 * int64_t(cx) + 1, 2 * int64_t(cy) + 1, 2 * int64_t(rx) + 1, 2 * int64_t(ry) + 1, Rgb(colour),
                        fill != 0, 2 * int64_t(std::max(thickness, 1)));
 }
 

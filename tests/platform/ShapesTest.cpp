@@ -47,26 +47,26 @@ TEST_F(ShapesTest, RectanglesAreRightAndBottomExclusiveAndReversedOnesDrawNothin
     EXPECT_EQ(Mask(), cases[1].Mask);
 }
 
-TEST_F(ShapesTest, CirclesCoverPixelsWithinTheRadiusAndOutlinesGrowInward) {
+TEST_F(ShapesTest, CirclesAreTwoRadiiPlusOneAcrossAndOutlinesGrowInward) {
     struct Case {
         int Radius, Fill, Thickness;
         std::string Mask;
     };
+    const std::string empty =
+        Rows({"........", "........", "........", "........", "........", "........", "........", "........"});
     const Case cases[] = {
         {2, 1, 1,
-         Rows({"........", "...#....", "..###...", ".#####..", "..###...", "...#....", "........", "........"})},
+         Rows({"........", "..###...", ".#####..", ".#####..", ".#####..", "..###...", "........", "........"})},
         {3, 0, 1,
-         Rows({"...#....", ".##.##..", ".#...#..", "#.....#.", ".#...#..", ".##.##..", "...#....", "........"})},
+         Rows({"..###...", ".#...#..", "#.....#.", "#.....#.", "#.....#.", ".#...#..", "..###...", "........"})},
         {3, 0, 2,
-         Rows({"...#....", ".#####..", ".##.##..", "##...##.", ".##.##..", ".#####..", "...#....", "........"})},
+         Rows({"..###...", ".#####..", "##...##.", "##...##.", "##...##.", ".#####..", "..###...", "........"})},
         {3, 0, 3,
-         Rows({"...#....", ".#####..", ".#####..", "#######.", ".#####..", ".#####..", "...#....", "........"})},
+         Rows({"..###...", ".#####..", "#######.", "#######.", "#######.", ".#####..", "..###...", "........"})},
         {1, 1, 1,
-         Rows({"........", "........", "...#....", "..###...", "...#....", "........", "........", "........"})},
-        {0, 1, 1,
-         Rows({"........", "........", "........", "........", "........", "........", "........", "........"})},
-        {-4, 1, 1,
-         Rows({"........", "........", "........", "........", "........", "........", "........", "........"})},
+         Rows({"........", "........", "..###...", "..###...", "..###...", "........", "........", "........"})},
+        {0, 1, 1, empty},
+        {-4, 1, 1, empty},
     };
     for (const Case& c : cases) {
         Fill(0xFF000000u);
@@ -81,12 +81,14 @@ TEST_F(ShapesTest, EllipseOutlinesKeepWhatLiesOutsideTheShrunkenEllipse) {
         int Rx, Ry, Thickness;
     };
     const Case cases[] = {{9, 5, 1}, {9, 5, 3}, {4, 10, 2}, {7, 7, 4}, {3, 2, 5}, {1, 6, 1}};
+    // Pixel (dx, dy) from the centre lies in the ellipse of radii (rx + 1/2, ry + 1/2).
+    const auto inside = [](int64_t dx, int64_t dy, int64_t rx, int64_t ry) {
+        const int64_t a = 2 * rx + 1, b = 2 * ry + 1;
+        return rx > 0 && ry > 0 && 4 * dx * dx * b * b + 4 * dy * dy * a * a <= a * a * b * b;
+    };
     for (const Case& c : cases) {
         Fill(0xFF000000u);
         DrawEllipse(11, 12, c.Rx, c.Ry, White, 0, c.Thickness);
-        const auto inside = [&](int64_t dx, int64_t dy, int64_t rx, int64_t ry) {
-            return rx > 0 && ry > 0 && dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry;
-        };
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x) {
                 const bool expected = inside(x - 11, y - 12, c.Rx, c.Ry) &&
