@@ -3,6 +3,7 @@
 #include "core/Character.h"
 #include "core/TaskTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,8 +12,8 @@ bool Between(double v, double end1, double end2) {
     return end1 <= end2 ? end1 <= v && v <= end2 : end2 <= v && v <= end1;
 }
 
-// A task's hit shape placed on the map, with the copy of what the other party's record receives. The pass
-// places every shape once, before its loops: nothing moves while it runs, so the records come out the same.
+// A task's hit shape placed on the map. The pass places every shape once, before its loops: nothing moves while
+// it runs, so the records come out the same as if each test read the tasks afresh.
 struct PlacedShape {
     int32_t Kind;
     double X, Y;          // position + offset: box corner, circle centre or segment start
@@ -87,8 +88,40 @@ inline bool Meet(const PlacedShape& a, const PlacedShape& b) {
     return ShapesMeet(a, b);
 }
 
-// The colliding tasks of a table in slot order; tasks whose shape never collides are left out.
+// A rectangle holding every point at which the shape can meet another, widened by a margin that covers the
+// truncated box of the segment test and any rounding of the exact tests. Two shapes whose bounds do not overlap
+// cannot meet, so the pass skips their exact test without changing a single record.
+struct Bounds {
+    double MinX, MinY, MaxX, MaxY;
+};
+
+constexpr double BoundsMargin = 2.0;
+
+Bounds BoundsOf(const PlacedShape& s) {
+    double minX, minY, maxX, maxY;
+    if (s.Kind == ShapeCircle) {
+        double r = std::fabs(double(s.W));
+        minX = s.X - r;
+        maxX = s.X + r;
+        minY = s.Y - r;
+        maxY = s.Y + r;
+    } else {
+        minX = std::min(s.X, s.Right);
+        maxX = std::max(s.X, s.Right);
+        minY = std::min(s.Y, s.Bottom);
+        maxY = std::max(s.Y, s.Bottom);
+    }
+    return {minX - BoundsMargin, minY - BoundsMargin, maxX + BoundsMargin, maxY + BoundsMargin};
+}
+
+inline bool BoundsOverlap(const Bounds& a, const Bounds& b) {
+    return a.MinX <= b.MaxX && b.MinX <= a.MaxX && a.MinY <= b.MaxY && b.MinY <= a.MaxY;
+}
+
+// The colliding tasks of a table in slot order; tasks whose shape never collides are left out. The bounds
+// stand in an array of their own so that the inner loops run through little memory.
 struct PlacedTable {
+    Bounds Box[TaskTableSize];
     PlacedShape Shapes[TaskTableSize];
     int Count = 0;
 
@@ -99,7 +132,9 @@ struct PlacedTable {
             if (!Collides(task->HitShape))
                 continue;
             Shapes[Count] = Place(*task, hurtBox);
-            Shapes[Count++].Task = task;
+            Shapes[Count].Task = task;
+            Box[Count] = BoundsOf(Shapes[Count]);
+            ++Count;
         }
     }
 };
@@ -209,15 +244,20 @@ void CollideTasks() {
 
     for (int p = 0; p < PlayerShapes.Count; ++p) {
         const PlacedShape& player = PlayerShapes.Shapes[p];
+        const Bounds& playerBounds = PlayerShapes.Box[p];
         Character* playerTask = player.Task;
         int n = 0;
         // Contacts past the twelfth are not recorded; an enemy keeps no record of touching the player.
         for (int e = 0; e < EnemyShapes.Count && n < HitRecordCount; ++e) {
+            if (!BoundsOverlap(playerBounds, EnemyShapes.Box[e]))
+                continue;
             const PlacedShape& enemy = EnemyShapes.Shapes[e];
             if (Meet(player, enemy))
                 playerTask->Hits[n++] = MakeRecord(HitKindEnemy, enemy.Task->Power, enemy.Task->TypeId);
         }
         for (int s = 0; s < ShotShapes.Count; ++s) {
+            if (!BoundsOverlap(playerBounds, ShotShapes.Box[s]))
+                continue;
             const PlacedShape& shot = ShotShapes.Shapes[s];
             if (!Meet(player, shot))
                 continue;
@@ -226,6 +266,8 @@ void CollideTasks() {
             shot.Task->Hits[0] = MakeRecord(HitKindPlayer, playerTask->Power, playerTask->TypeId);
         }
         for (int t = 0; t < TouchableShapes.Count; ++t) {
+            if (!BoundsOverlap(playerBounds, TouchableShapes.Box[t]))
+                continue;
             const PlacedShape& touchable = TouchableShapes.Shapes[t];
             if (Meet(player, touchable))
                 touchable.Task->Hits[0] = MakeRecord(HitKindPlayer, 0, 0);
@@ -237,9 +279,12 @@ void CollideTasks() {
     AttackShapes.Gather(TablePlayerAttack, false);
     for (int e = 0; e < EnemyHurtShapes.Count; ++e) {
         const PlacedShape& enemy = EnemyHurtShapes.Shapes[e];
+        const Bounds& enemyBounds = EnemyHurtShapes.Box[e];
         Character* enemyTask = enemy.Task;
         int n = 0;
         for (int a = 0; a < AttackShapes.Count; ++a) {
+            if (!BoundsOverlap(AttackShapes.Box[a], enemyBounds))
+                continue;
             const PlacedShape& attack = AttackShapes.Shapes[a];
             if (!Meet(attack, enemy))
                 continue;

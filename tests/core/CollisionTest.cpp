@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Shape {
@@ -267,4 +269,126 @@ TEST_F(CollisionTest, TablesThatDoNotMeetGetNoRecords) {
         EXPECT_TRUE(IsEmpty(other->Hits[0]));
     EXPECT_TRUE(IsEmpty(shot->Hits[1]));
     EXPECT_TRUE(IsEmpty(enemy->Hits[0]));
+}
+
+namespace {
+
+// The pass written as the plain double loop over the tables, through Character::HitTest alone.
+void ReferencePass() {
+    auto hits = [](Character* a, Character* b, bool hurtB) {
+        if (!hurtB)
+            return Character::HitTest(*a, *b);
+        Character hurt = *b;
+        hurt.HitX = b->HurtX;
+        hurt.HitY = b->HurtY;
+        hurt.HitW = b->HurtW;
+        hurt.HitH = b->HurtH;
+        return Character::HitTest(*a, hurt);
+    };
+    for (int p = 0; p < TaskCounts[TablePlayer]; ++p) {
+        Character* player = TaskTables[TablePlayer][p];
+        int n = 0;
+        for (int e = 0; e < TaskCounts[TableEnemy]; ++e) {
+            Character* enemy = TaskTables[TableEnemy][e];
+            if (hits(player, enemy, false) && n < 12)
+                player->Hits[n++] = Record(HitKindEnemy, enemy->Power, enemy->TypeId);
+        }
+        for (int s = 0; s < TaskCounts[TableEnemyShot]; ++s) {
+            Character* shot = TaskTables[TableEnemyShot][s];
+            if (hits(player, shot, false)) {
+                if (n < 12)
+                    player->Hits[n++] = Record(HitKindEnemyShot, shot->Power, shot->TypeId);
+                shot->Hits[0] = Record(HitKindPlayer, player->Power, player->TypeId);
+            }
+        }
+        for (int t = 0; t < TaskCounts[TableTouchable]; ++t) {
+            Character* touchable = TaskTables[TableTouchable][t];
+            if (hits(player, touchable, false))
+                touchable->Hits[0] = Record(HitKindPlayer, 0, 0);
+        }
+    }
+    for (int e = 0; e < TaskCounts[TableEnemy]; ++e) {
+        Character* enemy = TaskTables[TableEnemy][e];
+        int n = 0;
+        for (int a = 0; a < TaskCounts[TablePlayerAttack]; ++a) {
+            Character* attack = TaskTables[TablePlayerAttack][a];
+            if (hits(attack, enemy, true)) {
+                if (n < 12)
+                    enemy->Hits[n++] = Record(HitKindPlayerAttack, attack->Power, attack->TypeId);
+                attack->Hits[0] = Record(HitKindEnemy, enemy->Power, enemy->TypeId, enemy->HookX, enemy->HookY);
+            }
+        }
+    }
+}
+
+const uint8_t MeetingTables[] = {TablePlayer, TableTouchable, TableEnemy, TablePlayerAttack, TableEnemyShot};
+
+void MarkAllRecords() {
+    for (uint8_t table : MeetingTables)
+        for (int slot = 0; slot < TaskCounts[table]; ++slot)
+            for (int i = 0; i < HitRecordCount; ++i)
+                TaskTables[table][slot]->Hits[i] = Record(99, slot, i);
+}
+
+std::vector<HitRecord> AllRecords() {
+    std::vector<HitRecord> all;
+    for (uint8_t table : MeetingTables)
+        for (int slot = 0; slot < TaskCounts[table]; ++slot)
+            for (const HitRecord& r : TaskTables[table][slot]->Hits)
+                all.push_back(r);
+    return all;
+}
+
+} // namespace
+
+TEST_F(CollisionTest, PassWritesTheSameRecordsInTheSameOrderAsThePlainDoubleLoop) {
+    // Crowded scenes of every shape, with touching edges, zero and negative sizes, fractional and negative
+    // positions, so that whatever the pass skips early it could not have recorded.
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        Reset();
+        uint32_t state = seed * 7919u;
+        auto next = [&state](int range) {
+            state = state * 1103515245u + 12345u;
+            return int((state >> 8) % uint32_t(range));
+        };
+        for (uint8_t table : MeetingTables) {
+            for (int i = 0; i < 90; ++i) {
+                double x = next(24) * 8 - 40 + (next(3) == 0 ? next(8) / 8.0 : 0.0);
+                double y = next(16) * 8 - 40 + (next(3) == 0 ? next(8) / 8.0 : 0.0);
+                int shape = next(12);
+                shape = shape < 5 ? ShapeBox : shape < 8 ? ShapeCircle : shape < 11 ? ShapeSegment : next(5) - 1;
+                auto size = [&] { return next(5) == 0 ? next(9) - 4 : next(5) * 8; };
+                auto* task = new ShapeTask(table, x, y, shape, next(5) * 4 - 8, next(5) * 4 - 8, size(), size());
+                if (shape == ShapeSegment) {
+                    task->HitW = next(65) - 32;
+                    task->HitH = next(65) - 32;
+                }
+                task->HurtX = next(5) * 4 - 8;
+                task->HurtY = next(5) * 4 - 8;
+                task->HurtW = size();
+                task->HurtH = size();
+                task->Power = next(5);
+                task->TypeId = next(30);
+                task->HookX = next(100);
+                task->HookY = next(100);
+            }
+        }
+        MarkAllRecords();
+        ReferencePass();
+        std::vector<HitRecord> expected = AllRecords();
+        MarkAllRecords();
+        CollideTasks();
+        std::vector<HitRecord> actual = AllRecords();
+        ASSERT_EQ(actual.size(), expected.size());
+        int contacts = 0;
+        for (size_t i = 0; i < actual.size(); ++i) {
+            ASSERT_EQ(actual[i].Kind, expected[i].Kind) << "seed " << seed << " record " << i;
+            ASSERT_EQ(actual[i].Power, expected[i].Power) << "seed " << seed << " record " << i;
+            ASSERT_EQ(actual[i].OtherType, expected[i].OtherType) << "seed " << seed << " record " << i;
+            ASSERT_EQ(actual[i].PointX, expected[i].PointX) << "seed " << seed << " record " << i;
+            ASSERT_EQ(actual[i].PointY, expected[i].PointY) << "seed " << seed << " record " << i;
+            contacts += actual[i].Kind != 99;
+        }
+        EXPECT_GT(contacts, 500) << "the scene should be crowded";
+    }
 }
