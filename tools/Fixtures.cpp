@@ -9,15 +9,15 @@
 namespace content {
 
 void AddFixtureJobs(const std::filesystem::path&, JobList& jobs) {
-    jobs.push_back({"test/opus.ogg", [] {
-                        // One second of a 440 Hz sine at half scale, mono, 48000 Hz.
-                        std::vector<float> tone(48000);
-                        for (size_t i = 0; i < tone.size(); ++i) {
-                            tone[i] = float(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * double(i) / 48000.0));
-                        }
-                        return std::vector<OutputFile>{
-                            {"test/opus.ogg", EncodeOpus(tone, 64000, SerialFor("test/opus.ogg"))}};
-                    }});
+    jobs.push_back(
+        {"test/opus.ogg", [] {
+             // One second of a 440 Hz sine at half scale, mono, 48000 Hz.
+             std::vector<float> tone(48000);
+             for (size_t i = 0; i < tone.size(); ++i) {
+                 tone[i] = float(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * double(i) / 48000.0));
+             }
+             return std::vector<OutputFile>{{"test/opus.ogg", EncodeOpus(tone, 64000, SerialFor("test/opus.ogg"))}};
+         }});
 }
 
 } // namespace content

@@ -231,7 +231,7 @@ FontSheets BuildFontSheets(const std::array<GlyphArt, GlyphCount>& glyphs) {
         const CellMask outline = Outline(ink);
         const int ox = (i % 8) * 8, oy = (i / 8) * 8;
         Stamp(sheets.Font8, ink, ox, oy, 0, 7, 0);
-        Stamp(sheets.Font8Edge, outline, ox, oy, 0, 7, 0);       // lower half: drawn at the text's y
+        Stamp(sheets.Font8Edge, outline, ox, oy, 0, 7, 0);        // lower half: drawn at the text's y
         Stamp(sheets.Font8Edge, outline, ox + 64, oy, -1, -1, 8); // upper half: drawn 8 pixels higher
     }
     BuildPair(glyphs, {16, 2, 1}, sheets.Font16, sheets.Font16Edge);
@@ -312,9 +312,9 @@ Image BuildFontContactSheet(const FontSheets& s) {
         int X, Y;
     };
     const Entry entries[] = {
-        {&s.Font8, "FONT8.PNG", 8, 16},          {&s.Font8Edge, "FONT8_EDGE.PNG", 88, 16},
-        {&s.Font16, "FONT16.PNG", 232, 16},      {&s.Font16Edge, "FONT16_EDGE.PNG", 376, 16},
-        {&s.Font24, "FONT24.PNG", 8, 168},       {&s.Font24Edge, "FONT24_EDGE.PNG", 216, 168},
+        {&s.Font8, "FONT8.PNG", 8, 16},     {&s.Font8Edge, "FONT8_EDGE.PNG", 88, 16},
+        {&s.Font16, "FONT16.PNG", 232, 16}, {&s.Font16Edge, "FONT16_EDGE.PNG", 376, 16},
+        {&s.Font24, "FONT24.PNG", 8, 168},  {&s.Font24Edge, "FONT24_EDGE.PNG", 216, 168},
     };
     for (const Entry& e : entries) {
         DrawText(page, s.Font8, 8, false, e.Name, e.X, e.Y - 12, Label);

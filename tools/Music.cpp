@@ -405,22 +405,26 @@ Song ParseSong(const std::string& text, const std::string& source) {
 // Sample position of a tick: exact integer arithmetic, so every bar of a song starts on the same sample however
 // often the song is rendered.
 struct Timing {
-    int64_t Numerator = 1;   // samples per bar = Numerator / Denominator
+    int64_t Numerator = 1; // samples per bar = Numerator / Denominator
     int64_t Denominator = 1;
     int BarTicks = TicksPerWhole;
     int64_t Sample(int64_t tick) const { return tick * Numerator / (Denominator * BarTicks); }
 };
 
+// Feedback delay: echo[n] = x[n - delay] + feedback * echo[n - delay], added at `wet`. Works in place with a ring of
+// the last `delay` input and echo samples.
 void ApplyEcho(std::vector<float>& samples, int64_t delay, double feedback, double wet) {
     if (delay <= 0 || wet <= 0.0) {
         return;
     }
-    std::vector<float> echo(samples.size(), 0.0f);
-    for (size_t n = size_t(delay); n < samples.size(); ++n) {
-        echo[n] = float(samples[n - size_t(delay)] + feedback * echo[n - size_t(delay)]);
-    }
+    const size_t d = size_t(delay);
+    std::vector<float> input(d, 0.0f), echo(d, 0.0f);
     for (size_t n = 0; n < samples.size(); ++n) {
-        samples[n] += float(wet * echo[n]);
+        const size_t slot = n % d;
+        const float delayed = float(input[slot] + feedback * echo[slot]);
+        input[slot] = samples[n];
+        echo[slot] = delayed;
+        samples[n] += float(wet * delayed);
     }
 }
 
@@ -467,12 +471,15 @@ RenderedSong RenderSong(const std::string& text, const std::string& source, int 
         timing.Denominator = std::llround(song.Bpm * 1000.0);
     }
     const int64_t end = timing.Sample(total);
-    const size_t tail = size_t(6 * SampleRate);
+    const size_t tail = size_t(4 * SampleRate); // releases and echoes after the last note
     std::vector<float> mix(size_t(end) + tail, 0.0f);
+    std::vector<float> own;
     for (const auto& [name, instrument] : song.Instruments) {
         // Only an instrument with an echo needs a buffer of its own; the others go straight into the mix.
         const bool echo = instrument.EchoWet > 0.0;
-        std::vector<float> own(echo ? mix.size() : 0, 0.0f);
+        if (echo) {
+            own.assign(mix.size(), 0.0f);
+        }
         std::vector<float>& track = echo ? own : mix;
         bool used = false;
         for (size_t i = 0; i < song.Order.size(); ++i) {
@@ -485,8 +492,9 @@ RenderedSong RenderSong(const std::string& text, const std::string& source, int 
                 const int64_t tick = partStart[i] + note.Tick;
                 const int64_t start = timing.Sample(tick);
                 const double gateFraction = note.Gate > 0.0 ? note.Gate : instrument.Gate;
-                const int64_t gateEnd = timing.Sample(tick) + int64_t(std::llround(
-                                            double(timing.Sample(tick + note.Length) - start) * gateFraction));
+                const int64_t gateEnd =
+                    timing.Sample(tick) +
+                    int64_t(std::llround(double(timing.Sample(tick + note.Length) - start) * gateFraction));
                 const double gate =
                     instrument.Hold > 0.0 ? instrument.Hold : std::max(double(gateEnd - start) / SampleRate, 0.005);
                 for (const Voice& layer : instrument.Layers) {
@@ -549,8 +557,8 @@ void AddMusicJobs(const std::filesystem::path& assets, JobList& jobs) {
         jobs.push_back({output, [source, output, id] {
                             const RenderedSong song =
                                 RenderSong(ReadTextSource(source), source.filename().string(), SongLoopStartMs(id));
-                            return std::vector<OutputFile>{
-                                {output, EncodeVorbis(song.Samples, SampleRate, SongQuality, SerialFor(output.c_str()))}};
+                            return std::vector<OutputFile>{{output, EncodeVorbis(song.Samples, SampleRate, SongQuality,
+                                                                                 SerialFor(output.c_str()))}};
                         }});
     }
 }

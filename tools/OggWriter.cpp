@@ -164,7 +164,7 @@ std::vector<uint8_t> EncodeOpus(const std::vector<float>& samples, int bitRate, 
     std::vector<uint8_t> head = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 1};
     PutLe16(head, unsigned(preSkip));
     PutLe32(head, 48000);
-    PutLe16(head, 0); // output gain
+    PutLe16(head, 0);  // output gain
     head.push_back(0); // channel mapping family: mono or stereo, no table
     ogg_packet packet = MakePacket(head, true, false, 0, 0);
     ogg_stream_packetin(&stream, &packet);

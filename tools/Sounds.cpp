@@ -10,9 +10,9 @@
 
 namespace content {
 
-const char* const SoundEffectNames[16] = {"select", "blast",   "swing",    "jump",  "charge", "shot",
-                                          "damage", "swing2",  "dragon",   "dragon2", "dragoff", "item",
-                                          "recover", "time",   "door",     "cursor"};
+const char* const SoundEffectNames[16] = {"select",  "blast",  "swing",  "jump",    "charge",  "shot",
+                                          "damage",  "swing2", "dragon", "dragon2", "dragoff", "item",
+                                          "recover", "time",   "door",   "cursor"};
 
 namespace {
 

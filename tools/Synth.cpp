@@ -152,8 +152,7 @@ private:
 
 } // namespace
 
-void RenderVoice(const Voice& v, double pitchScale, double gate, double level, std::vector<float>& out,
-                 int64_t start) {
+void RenderVoice(const Voice& v, double pitchScale, double gate, double level, std::vector<float>& out, int64_t start) {
     // Pitch and filter change slowly next to the waveform, so they are worked out every few samples.
     constexpr int64_t ControlPeriod = 8;
     const double length = NoteSeconds(v, gate);
@@ -208,7 +207,9 @@ void RenderVoice(const Voice& v, double pitchScale, double gate, double level, s
     }
 }
 
-double MidiToHertz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double MidiToHertz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 double NoteNameToHertz(const std::string& name) {
     static const int Semitones[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G

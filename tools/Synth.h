@@ -24,8 +24,8 @@ struct Voice {
     double Sustain = 1.0;
     double Release = 0.01;
     double Freq = 440.0;
-    double FreqEnd = -1.0;   // < 0: no sweep
-    double SweepTime = -1.0; // < 0: the sweep lasts the whole note (hold and release)
+    double FreqEnd = -1.0;     // < 0: no sweep
+    double SweepTime = -1.0;   // < 0: the sweep lasts the whole note (hold and release)
     double VibratoDepth = 0.0; // semitones
     double VibratoRate = 5.0;
     double VibratoDelay = 0.0;
@@ -49,7 +49,9 @@ void RenderVoice(const Voice& voice, double pitchScale, double gate, double leve
                  int64_t start);
 
 // Length in seconds of a note held for `gate`, release included.
-inline double NoteSeconds(const Voice& voice, double gate) { return gate + voice.Release; }
+inline double NoteSeconds(const Voice& voice, double gate) {
+    return gate + voice.Release;
+}
 
 // Reads one "key=value" setting (or a bare wave name) of a voice as the text sources write it: times in
 // milliseconds, frequencies in hertz or as note names ("E5", "C#4"), duty in percent or as a fraction.

@@ -28,34 +28,47 @@ std::map<std::string, std::vector<uint8_t>> ReadTree(const std::filesystem::path
 } // namespace
 
 TEST(ContentPipeline, WritesEveryFileTheGameLoads) {
-    const char* const expected[] = {
-        "graphics/font8.png", "graphics/font8_edge.png", "graphics/font16.png", "graphics/font16_edge.png",
-        "graphics/font24.png", "graphics/font24_edge.png", "se/select.ogg", "se/blast.ogg", "se/swing.ogg",
-        "se/jump.ogg", "se/charge.ogg", "se/shot.ogg", "se/damage.ogg", "se/swing2.ogg", "se/dragon.ogg",
-        "se/dragon2.ogg", "se/dragoff.ogg", "se/item.ogg", "se/recover.ogg", "se/time.ogg", "se/door.ogg",
-        "se/cursor.ogg", "bgm/1.ogg", "bgm/2.ogg", "bgm/3.ogg", "bgm/4.ogg", "bgm/5.ogg"};
+    const char* const expected[] = {"graphics/font8.png",
+                                    "graphics/font8_edge.png",
+                                    "graphics/font16.png",
+                                    "graphics/font16_edge.png",
+                                    "graphics/font24.png",
+                                    "graphics/font24_edge.png",
+                                    "se/select.ogg",
+                                    "se/blast.ogg",
+                                    "se/swing.ogg",
+                                    "se/jump.ogg",
+                                    "se/charge.ogg",
+                                    "se/shot.ogg",
+                                    "se/damage.ogg",
+                                    "se/swing2.ogg",
+                                    "se/dragon.ogg",
+                                    "se/dragon2.ogg",
+                                    "se/dragoff.ogg",
+                                    "se/item.ogg",
+                                    "se/recover.ogg",
+                                    "se/time.ogg",
+                                    "se/door.ogg",
+                                    "se/cursor.ogg",
+                                    "bgm/1.ogg",
+                                    "bgm/2.ogg",
+                                    "bgm/3.ogg",
+                                    "bgm/4.ogg",
+                                    "bgm/5.ogg"};
     for (const char* path : expected) {
         EXPECT_TRUE(std::filesystem::is_regular_file(GeneratedData() / path)) << path;
     }
 }
 
-TEST(ContentPipeline, TwoRunsGiveIdenticalBytes) {
-    TempFolder again("content_again");
-    const content::GenerateResult result = content::GenerateContent(AssetsFolder(), again.Path());
-    ASSERT_TRUE(result.Ok());
-    const auto first = ReadTree(GeneratedData());
-    const auto second = ReadTree(again.Path());
-    ASSERT_EQ(first.size(), second.size());
-    for (const auto& [path, bytes] : first) {
-        ASSERT_TRUE(second.count(path)) << path;
-        EXPECT_TRUE(second.at(path) == bytes) << path;
-    }
-}
+TEST(ContentPipeline, ARunGivesTheBytesOfThePreviousRunRewritesOnlyWhatChangedAndNeverTheSettingsFile) {
+    // The build has run the generator once; run it again over a copy of its output.
+    TempFolder folder("content_rerun");
+    const std::filesystem::path data = folder.Path() / "Data_b";
+    std::filesystem::copy(GeneratedData(), data, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(data / "savedata.sav");
+    const auto built = ReadTree(data);
 
-TEST(ContentPipeline, RegeneratingRewritesOnlyChangedFilesAndNeverTheSettingsFile) {
-    const std::filesystem::path data = GeneratedData();
     const std::vector<uint8_t> settings = {80, 0, 0, 0, 10, 0, 0, 0, 2, 0, 0, 0, 0x40, 0x42, 0x0f, 0};
-    ASSERT_EQ(content::WriteIfChanged(data / "savedata.sav", settings), content::WriteResult::Refused);
     {
         FILE* file = std::fopen((data / "savedata.sav").c_str(), "wb");
         ASSERT_NE(file, nullptr);
@@ -67,23 +80,29 @@ TEST(ContentPipeline, RegeneratingRewritesOnlyChangedFilesAndNeverTheSettingsFil
 
     const content::GenerateResult result = content::GenerateContent(AssetsFolder(), data);
     ASSERT_TRUE(result.Ok());
-    EXPECT_EQ(result.Written, 1);
     EXPECT_EQ(result.WrittenPaths, std::vector<std::string>{"se/jump.ogg"});
-    EXPECT_GT(result.Unchanged, 25);
+    EXPECT_GE(result.Unchanged, 28);
     EXPECT_EQ(std::filesystem::last_write_time(data / "bgm" / "1.ogg"), untouchedTime);
     std::vector<uint8_t> after;
     ASSERT_TRUE(content::ReadWholeFile(data / "savedata.sav", after));
     EXPECT_EQ(after, settings);
     std::filesystem::remove(data / "savedata.sav");
+    EXPECT_TRUE(ReadTree(data) == built);
+}
+
+TEST(ContentPipeline, TheSettingsFileIsNeverWritten) {
+    TempFolder folder("content_settings");
+    EXPECT_EQ(content::WriteIfChanged(folder.Path() / "savedata.sav", {1, 2, 3}), content::WriteResult::Refused);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "savedata.sav"));
 }
 
 TEST(ContentPipeline, ABrokenSourceFailsItsOwnFilesAndNamesTheSource) {
     TempFolder assets("content_assets");
     TempFolder data("content_broken");
     std::filesystem::copy(AssetsFolder(), assets.Path(), std::filesystem::copy_options::recursive);
-    ASSERT_EQ(content::WriteIfChanged(assets.Path() / "bgm" / "2.txt",
-                                      std::vector<uint8_t>{'b', 'p', 'm', ' ', 'x', '\n'}),
-              content::WriteResult::Written);
+    ASSERT_EQ(
+        content::WriteIfChanged(assets.Path() / "bgm" / "2.txt", std::vector<uint8_t>{'b', 'p', 'm', ' ', 'x', '\n'}),
+        content::WriteResult::Written);
     std::filesystem::remove(assets.Path() / "bgm" / "1.txt");
     std::filesystem::remove(assets.Path() / "bgm" / "3.txt");
     std::filesystem::remove(assets.Path() / "bgm" / "4.txt");

@@ -22,8 +22,8 @@ struct SheetCase {
 };
 
 const SheetCase Sheets[] = {
-    {"font8.png", 64, 64, 8},       {"font8_edge.png", 128, 64, 8},   {"font16.png", 128, 128, 16},
-    {"font16_edge.png", 128, 128, 16}, {"font24.png", 192, 192, 24}, {"font24_edge.png", 192, 192, 24},
+    {"font8.png", 64, 64, 8},          {"font8_edge.png", 128, 64, 8}, {"font16.png", 128, 128, 16},
+    {"font16_edge.png", 128, 128, 16}, {"font24.png", 192, 192, 24},   {"font24_edge.png", 192, 192, 24},
 };
 
 Image LoadSheet(const std::string& file) {
@@ -32,7 +32,9 @@ Image LoadSheet(const std::string& file) {
     return image;
 }
 
-bool Inked(const Image& image, int x, int y) { return image.Contains(x, y) && image.At(x, y).A != 0; }
+bool Inked(const Image& image, int x, int y) {
+    return image.Contains(x, y) && image.At(x, y).A != 0;
+}
 
 // Ink of glyph `index` of a square-cell sheet, in cell coordinates.
 bool CellInk(const Image& sheet, int cell, int index, int x, int y) {
@@ -107,7 +109,8 @@ TEST(FontSheets, PlainGlyphsLeaveRoomInTheirCellForTheOutline) {
         const char* File;
         int Cell, MinX, MaxX, MinY, MaxY;
     };
-    const Case cases[] = {{"font8.png", 8, 1, 6, 0, 6}, {"font16.png", 16, 1, 14, 1, 14}, {"font24.png", 24, 1, 22, 1, 22}};
+    const Case cases[] = {
+        {"font8.png", 8, 1, 6, 0, 6}, {"font16.png", 16, 1, 14, 1, 14}, {"font24.png", 24, 1, 22, 1, 22}};
     for (const auto& c : cases) {
         const Image sheet = LoadSheet(c.File);
         for (int i = 0; i < content::GlyphCount; ++i) {

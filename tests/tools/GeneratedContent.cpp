@@ -1,18 +1,19 @@
 #include "tests/tools/GeneratedContent.h"
 
-#include "tools/Content.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace content_test {
 
-std::filesystem::path AssetsFolder() { return std::filesystem::path(MORVA_SOURCE_DIR) / "assets"; }
+std::filesystem::path AssetsFolder() {
+    return std::filesystem::path(MORVA_SOURCE_DIR) / "assets";
+}
 
 TempFolder::TempFolder(const std::string& name) {
     Folder = std::filesystem::temp_directory_path() / ("morva_" + name + "_" + std::to_string(getpid()));
@@ -25,17 +26,8 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(Folder, ignored);
 }
 
-const std::filesystem::path& GeneratedData() {
-    static TempFolder folder("content");
-    static const bool generated = [] {
-        const content::GenerateResult result = content::GenerateContent(AssetsFolder(), folder.Path());
-        for (const std::string& error : result.Errors) {
-            ADD_FAILURE() << error;
-        }
-        return result.Ok();
-    }();
-    EXPECT_TRUE(generated);
-    return folder.Path();
+std::filesystem::path GeneratedData() {
+    return MORVA_DATA_DIR;
 }
 
 bool ReadPng(const std::filesystem::path& path, content::Image& image) {
@@ -53,7 +45,7 @@ bool ReadPng(const std::filesystem::path& path, content::Image& image) {
     return true;
 }
 
-bool DecodeVorbis(const std::filesystem::path& path, DecodedSound& sound) {
+bool DecodeVorbis(const std::filesystem::path& path, DecodedSound& sound, int64_t from, int64_t count) {
     OggVorbis_File file;
     if (ov_fopen(path.c_str(), &file) != 0) {
         return false;
@@ -61,22 +53,25 @@ bool DecodeVorbis(const std::filesystem::path& path, DecodedSound& sound) {
     const vorbis_info* info = ov_info(&file, -1);
     sound.Rate = int(info->rate);
     sound.Channels = info->channels;
+    sound.Length = ov_pcm_total(&file, -1);
     sound.Samples.clear();
+    if (count < 0) {
+        count = sound.Length - from;
+    }
+    bool ok = sound.Length >= 0 && from >= 0 && from + count <= sound.Length && ov_pcm_seek(&file, from) == 0;
     int section = 0;
-    while (true) {
+    while (ok && int64_t(sound.Samples.size()) < count) {
         float** pcm = nullptr;
-        const long got = ov_read_float(&file, &pcm, 4096, &section);
-        if (got < 0) {
-            ov_clear(&file);
-            return false;
-        }
-        if (got == 0) {
+        const long got =
+            ov_read_float(&file, &pcm, int(std::min<int64_t>(4096, count - int64_t(sound.Samples.size()))), &section);
+        if (got <= 0) {
+            ok = false;
             break;
         }
         sound.Samples.insert(sound.Samples.end(), pcm[0], pcm[0] + got);
     }
     ov_clear(&file);
-    return true;
+    return ok;
 }
 
 } // namespace content_test

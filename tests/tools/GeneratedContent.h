@@ -1,17 +1,18 @@
-// Shared by the content tool's tests: one run of the generator into a temporary folder, and readers for what it
-// writes (PNG pictures, Ogg Vorbis sounds).
+// Shared by the content tool's tests: where the generated data is, and readers for what the generator writes (PNG
+// pictures, Ogg Vorbis sounds).
 #pragma once
 
 #include "tools/Image.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace content_test {
 
-// The data folder generated from the repository's assets, made once per test run.
-const std::filesystem::path& GeneratedData();
+// The data folder the build generated from the repository's assets (the tests depend on that step).
+std::filesystem::path GeneratedData();
 
 std::filesystem::path AssetsFolder();
 
@@ -34,10 +35,11 @@ bool ReadPng(const std::filesystem::path& path, content::Image& image);
 struct DecodedSound {
     int Rate = 0;
     int Channels = 0;
-    std::vector<float> Samples; // first channel
+    int64_t Length = 0;         // the whole stream, in samples
+    std::vector<float> Samples; // first channel, of the part decoded
 };
 
-// Decodes an Ogg Vorbis file whole; false when it cannot.
-bool DecodeVorbis(const std::filesystem::path& path, DecodedSound& sound);
+// Decodes `count` samples (all when negative) of an Ogg Vorbis file from sample `from` on; false when it cannot.
+bool DecodeVorbis(const std::filesystem::path& path, DecodedSound& sound, int64_t from = 0, int64_t count = -1);
 
 } // namespace content_test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using content_test::DecodedSound;
@@ -21,10 +22,16 @@ double Rms(const std::vector<float>& samples, size_t from, size_t count) {
     return std::sqrt(sum / double(count));
 }
 
-DecodedSound DecodeSong(int id) {
-    DecodedSound sound;
-    EXPECT_TRUE(DecodeVorbis(GeneratedData() / "bgm" / (std::to_string(id) + ".ogg"), sound)) << id;
-    return sound;
+float Peak(const std::vector<float>& samples) {
+    float peak = 0.0f;
+    for (float s : samples) {
+        peak = std::max(peak, std::abs(s));
+    }
+    return peak;
+}
+
+std::filesystem::path SongPath(int id) {
+    return GeneratedData() / "bgm" / (std::to_string(id) + ".ogg");
 }
 
 } // namespace
@@ -42,16 +49,20 @@ TEST(Songs, DecodeWithLengthsThatFitWhereTheyPlay) {
         {5, 3.0, 4.25},   // "READY": over before the game starts 257 frames later
     };
     for (const auto& c : cases) {
-        const DecodedSound sound = DecodeSong(c.Id);
+        DecodedSound sound;
+        ASSERT_TRUE(DecodeVorbis(SongPath(c.Id), sound, 0, 3 * 44100)) << c.Id;
         ASSERT_EQ(sound.Rate, 44100) << c.Id;
-        const double seconds = double(sound.Samples.size()) / sound.Rate;
+        EXPECT_EQ(sound.Channels, 1) << c.Id;
+        const double seconds = double(sound.Length) / sound.Rate;
         EXPECT_GE(seconds, c.Min) << c.Id;
         EXPECT_LE(seconds, c.Max) << c.Id;
-        EXPECT_GT(Rms(sound.Samples, 0, sound.Samples.size()), 0.05) << c.Id;
         const int loopMs = content::SongLoopStartMs(c.Id);
         if (loopMs > 0) {
             EXPECT_GT(seconds * 1000.0, loopMs + 5000.0) << c.Id;
         }
+        // Sounding from the first second on, and not clipped.
+        EXPECT_GT(Rms(sound.Samples, 44100, 2 * 44100), 0.05) << c.Id;
+        EXPECT_LE(Peak(sound.Samples), 1.0f) << c.Id;
     }
 }
 
@@ -59,17 +70,19 @@ TEST(Songs, LoopingSongsJumpFromTheirEndBackToTheLoopStartSeamlessly) {
     // After the jump the player hears the loop start preceded by the song's end; that matches the first pass when
     // the end sounds like the stretch just before the loop start.
     for (int id : {1, 4}) {
-        const DecodedSound sound = DecodeSong(id);
-        const size_t loop = size_t(content::SongLoopStartMs(id)) * 441 / 10;
-        const size_t window = 8192;
-        ASSERT_GT(sound.Samples.size(), loop + window);
-        std::vector<float> difference(window);
-        for (size_t i = 0; i < window; ++i) {
-            difference[i] = sound.Samples[loop - window + i] - sound.Samples[sound.Samples.size() - window + i];
+        const int64_t loop = int64_t(content::SongLoopStartMs(id)) * 441 / 10;
+        const int64_t window = 8192;
+        DecodedSound beforeLoop, beforeEnd;
+        ASSERT_TRUE(DecodeVorbis(SongPath(id), beforeLoop, loop - window, window)) << id;
+        ASSERT_GT(beforeLoop.Length, loop + window) << id;
+        ASSERT_TRUE(DecodeVorbis(SongPath(id), beforeEnd, beforeLoop.Length - window, window)) << id;
+        std::vector<float> difference(static_cast<size_t>(window));
+        for (size_t i = 0; i < difference.size(); ++i) {
+            difference[i] = beforeLoop.Samples[i] - beforeEnd.Samples[i];
         }
-        const double signal = Rms(sound.Samples, loop - window, window);
+        const double signal = Rms(beforeLoop.Samples, 0, size_t(window));
         EXPECT_GT(signal, 0.02) << id;
-        EXPECT_LT(Rms(difference, 0, window), 0.1 * signal) << id;
+        EXPECT_LT(Rms(difference, 0, size_t(window)), 0.1 * signal) << id;
     }
 }
 

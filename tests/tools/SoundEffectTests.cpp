@@ -22,13 +22,15 @@ float Peak(const std::vector<float>& samples) {
     return peak;
 }
 
-double Seconds(const DecodedSound& sound) { return double(sound.Samples.size()) / sound.Rate; }
+double Seconds(const DecodedSound& sound) {
+    return double(sound.Samples.size()) / sound.Rate;
+}
 
 } // namespace
 
 TEST(SoundEffects, EachOfTheSixteenDecodesAsAShortAudibleMonoSound) {
-    const char* const names[16] = {"select", "blast", "swing",   "jump", "charge", "shot", "damage", "swing2",
-                                   "dragon", "dragon2", "dragoff", "item", "recover", "time", "door", "cursor"};
+    const char* const names[16] = {"select", "blast",   "swing",   "jump", "charge",  "shot", "damage", "swing2",
+                                   "dragon", "dragon2", "dragoff", "item", "recover", "time", "door",   "cursor"};
     for (int id = 0; id < 16; ++id) {
         EXPECT_STREQ(content::SoundEffectNames[id], names[id]);
         DecodedSound sound;
@@ -63,8 +65,7 @@ TEST(SoundEffects, SwingSoundsLastAboutOneTurnOfTheirSwing) {
 }
 
 TEST(SoundRecipes, RenderVoicesAtTheirTimes) {
-    const std::vector<float> samples =
-        content::RenderSoundRecipe("voice pulse at=100 len=50 r=10 f=A4\n", "recipe");
+    const std::vector<float> samples = content::RenderSoundRecipe("voice pulse at=100 len=50 r=10 f=A4\n", "recipe");
     // 100 ms of silence, 50 ms held, 10 ms released.
     EXPECT_EQ(samples.size(), size_t(std::ceil(0.16 * 44100)) + 1);
     EXPECT_EQ(Peak(std::vector<float>(samples.begin(), samples.begin() + 4410)), 0.0f);
