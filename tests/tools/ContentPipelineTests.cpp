@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using content_test::AssetsFolder;
@@ -96,22 +97,23 @@ TEST(ContentPipeline, TheSettingsFileIsNeverWritten) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "savedata.sav"));
 }
 
-TEST(ContentPipeline, ABrokenSourceFailsItsOwnFilesAndNamesTheSource) {
+TEST(ContentPipeline, ABrokenOrMissingSourceFailsOnlyItsOwnFilesAndIsNamed) {
     TempFolder assets("content_assets");
     TempFolder data("content_broken");
-    std::filesystem::copy(AssetsFolder(), assets.Path(), std::filesystem::copy_options::recursive);
-    ASSERT_EQ(
-        content::WriteIfChanged(assets.Path() / "bgm" / "2.txt", std::vector<uint8_t>{'b', 'p', 'm', ' ', 'x', '\n'}),
-        content::WriteResult::Written);
-    std::filesystem::remove(assets.Path() / "bgm" / "1.txt");
-    std::filesystem::remove(assets.Path() / "bgm" / "3.txt");
-    std::filesystem::remove(assets.Path() / "bgm" / "4.txt");
-    std::filesystem::remove(assets.Path() / "bgm" / "5.txt");
+    std::filesystem::create_directories(assets.Path() / "fonts");
+    std::filesystem::copy(AssetsFolder() / "fonts" / "font8.txt", assets.Path() / "fonts" / "font8.txt");
+    ASSERT_EQ(content::WriteIfChanged(assets.Path() / "bgm" / "2.txt", std::vector<uint8_t>{'b', 'p', 'm', ' ', 'x'}),
+              content::WriteResult::Written);
+
     const content::GenerateResult result = content::GenerateContent(assets.Path(), data.Path());
-    ASSERT_EQ(result.Errors.size(), 5u);
-    EXPECT_NE(result.Errors[1].find("2.txt:1: bad number for bpm"), std::string::npos) << result.Errors[1];
+    ASSERT_EQ(result.Errors.size(), 16u + 5u); // every effect and song but the fonts and the fixture
+    auto named = [&](const std::string& text) {
+        return std::any_of(result.Errors.begin(), result.Errors.end(),
+                           [&](const std::string& error) { return error.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(named("2.txt:1: bad number for bpm"));
+    EXPECT_TRUE(named("cannot read " + (assets.Path() / "se" / "cursor.txt").string()));
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "bgm" / "2.ogg"));
-    EXPECT_TRUE(std::filesystem::exists(data.Path() / "se" / "jump.ogg"));
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "graphics" / "font8.png"));
 }
 
