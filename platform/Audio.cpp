@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -27,6 +28,9 @@ struct Voice {
     bool Loop = false;
     int Volume = 255;
     uint64_t StartOrder = 0;
+    // Started, but not heard before the frame that started it is presented: by then the game has set the
+    // volume it wants (the music fade runs after everything else), so a new song never blips at full volume.
+    bool Cued = false;
 };
 
 struct Sound {
@@ -42,7 +46,6 @@ struct Sound {
 std::map<int, Sound> sounds;
 uint64_t startCounter = 0;
 SDL_AudioDeviceID device = 0;
-float amplitudes[256];
 
 // Holds the device's lock while the game changes what the callback reads.
 class AudioLock {
@@ -68,14 +71,14 @@ int ClampVolume(int volume) {
     return std::clamp(volume, 0, 255);
 }
 
-const float* AmplitudeTable() {
-    static bool filled = [] {
+const std::array<float, 256>& AmplitudeTable() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t;
         for (int v = 0; v < 256; ++v)
-            amplitudes[v] = float(VolumeToAmplitude(v));
-        return true;
+            t[size_t(v)] = float(VolumeToAmplitude(v));
+        return t;
     }();
-    (void)filled;
-    return amplitudes;
+    return table;
 }
 
 int64_t LoopRestart(const Sound& sound) {
@@ -140,15 +143,11 @@ void MixSoundFrames(float* out, int frames) {
         std::fill(out, out + frames * 2, 0.0f);
     for (auto& [handle, sound] : sounds)
         for (Voice& voice : sound.Voices)
-            if (voice.Playing)
+            if (voice.Playing && !voice.Cued)
                 MixVoice(sound, voice, out, frames);
     if (out)
         for (int i = 0; i < frames * 2; ++i)
             out[i] = std::clamp(out[i], -1.0f, 1.0f);
-}
-
-int SoundMixRate() {
-    return MixRate;
 }
 
 bool AudioOpenDevice() {
@@ -183,6 +182,13 @@ void AudioCloseDevice() {
 
 bool AudioDeviceIsOpen() {
     return device != 0;
+}
+
+void AudioReleaseCuedVoices() {
+    AudioLock lock;
+    for (auto& [handle, sound] : sounds)
+        for (Voice& voice : sound.Voices)
+            voice.Cued = false;
 }
 
 void AudioAdvanceOneFrame() {
@@ -260,9 +266,11 @@ int StartSoundPlayback(int handle, int type, int fromStart) {
         sound->Voices[chosen].Position = 0;
     }
     Voice& voice = sound->Voices[sound->Current];
+    bool wasPlaying = voice.Playing && !fromStart;
     voice.Loop = type == PlayLoop;
     voice.Volume = volume;
     voice.StartOrder = ++startCounter;
+    voice.Cued = voice.Cued || !wasPlaying;
     // Continuing a single play that already reached its end plays nothing.
     voice.Playing = HasSoundLeft(*sound, voice);
     return 0;

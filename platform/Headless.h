@@ -27,7 +27,10 @@ const uint32_t* HeadlessImagePixels(int handle, int* width, int* height);
 int SaveImagePng(int handle, const char* path); // 0 on success
 int GetDrawTarget();
 
-// Sound state: the position of a playing sound in sample frames, its volume and its sample rate.
+// Sound state, -1 for no such sound. Every PresentFrame moves each playing sound on by exactly rate / 60 sample
+// frames (735). The position is that of the play buffer started last, in sample frames, and stays where a stop
+// left it; the volume is the one that play buffer sounds at (the handle's own volume while nothing plays); the
+// rate is that of the decoded samples, which are resampled to the mixer's 44100 Hz.
 int64_t HeadlessSoundPosition(int handle);
 int HeadlessSoundVolume(int handle);
 int HeadlessSoundRate(int handle);

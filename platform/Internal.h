@@ -32,4 +32,3 @@ double VolumeToAmplitude(int volume);
 // The mixer: moves every playing voice on by `frames` sample frames and, when `out` is given, writes the mix
 // there as interleaved stereo floats. The audio device's callback and the headless frame both go through it.
 void MixSoundFrames(float* out, int frames);
-int SoundMixRate();

@@ -16,6 +16,8 @@ void InputClosePads();
 bool AudioOpenDevice();
 void AudioCloseDevice();
 bool AudioDeviceIsOpen();
+// Lets the sounds started since the last presented frame be heard.
+void AudioReleaseCuedVoices();
 // Moves every playing sound on by one frame's worth of samples, as a device would have consumed them; used
 // when no device consumes them (headless, or a machine without sound).
 void AudioAdvanceOneFrame();

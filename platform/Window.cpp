@@ -137,6 +137,7 @@ void ApplyScreenToWindow() {
     } else {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    SDL_ShowCursor(actual.Windowed ? SDL_ENABLE : SDL_DISABLE);
     // The renderer works in back-buffer pixels; in full screen SDL scales them to the display.
     SDL_RenderSetLogicalSize(renderer, actual.Width, actual.Height);
     if (texture)
@@ -169,7 +170,6 @@ bool OpenWindow() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
-    SDL_ShowCursor(actual.Windowed ? SDL_ENABLE : SDL_DISABLE);
     InputOpenFirstPad();
     return true;
 }
@@ -346,6 +346,7 @@ void BackBufferStretch(int handle, int x1, int y1, int x2, int y2) {
 
 void PresentFrame() {
     presentedStretch = pendingStretch;
+    AudioReleaseCuedVoices();
     if (headless || !AudioDeviceIsOpen())
         AudioAdvanceOneFrame();
     if (headless || !renderer)

@@ -150,6 +150,7 @@ TEST_F(HeadlessAudio, MixedOutputJumpsFromTheLastSampleToTheLoopStartSample) {
     ASSERT_GT(handle, 0);
     ASSERT_EQ(SetSoundLoopStart(500, handle), 0); // sample frame 22050
     ASSERT_EQ(StartSoundPlayback(handle, PlayLoop, 1), 0);
+    AudioReleaseCuedVoices();
     MixSoundFrames(nullptr, 88000 - 10);
     std::vector<float> out(2 * 20);
     MixSoundFrames(out.data(), 20);
@@ -160,6 +161,23 @@ TEST_F(HeadlessAudio, MixedOutputJumpsFromTheLastSampleToTheLoopStartSample) {
         EXPECT_EQ(out[i * 2 + 1], float(sound.Samples[source * 2 + 1]) / 32768.0f) << i;
     }
     EXPECT_EQ(HeadlessSoundPosition(handle), 22060);
+}
+
+TEST_F(HeadlessAudio, AStartIsHeardFromTheFrameThatStartedItBeingPresented) {
+    int handle = LoadSound("tone.ogg", 1);
+    ASSERT_EQ(StartSoundPlayback(handle, PlayOnce, 1), 0);
+    std::vector<float> out(2 * 100, 1.0f);
+    MixSoundFrames(out.data(), 100);
+    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f);
+    EXPECT_EQ(HeadlessSoundPosition(handle), 0);
+    EXPECT_EQ(IsSoundPlaying(handle), 1);
+    SetSoundVolume(128, handle); // what the music fade does at the end of the frame
+    PresentFrame();
+    EXPECT_EQ(HeadlessSoundPosition(handle), FrameSamples);
+    // Continuing a sound that is already playing does not hold it back.
+    ASSERT_EQ(StartSoundPlayback(handle, PlayOnce, 0), 0);
+    MixSoundFrames(nullptr, 100);
+    EXPECT_EQ(HeadlessSoundPosition(handle), FrameSamples + 100);
 }
 
 TEST_F(HeadlessAudio, LoopStartPastTheEndIsRefused) {
@@ -261,6 +279,7 @@ TEST_F(HeadlessAudio, VolumeIsPersistentAndReachesAPlayingSoundAtOnce) {
     ASSERT_EQ(SetSoundVolume(128, handle), 0);
     StartSoundPlayback(handle, PlayLoop, 1);
     EXPECT_EQ(HeadlessSoundVolume(handle), 128);
+    AudioReleaseCuedVoices();
     std::vector<float> out(2 * 100);
     MixSoundFrames(out.data(), 100);
     DecodedSound sound = Decoded("tone.ogg");
