@@ -47,14 +47,25 @@ long TellMemory(void* source) {
     return long(static_cast<MemoryReader*>(source)->Position);
 }
 
-// Interleaved stereo floats at the file's own rate.
-struct FloatSound {
-    std::vector<float> Samples;
+// Interleaved 16-bit stereo at the file's own rate.
+struct SourceSound {
+    std::vector<int16_t> Samples;
     int Rate = 0;
     int64_t Frames() const { return int64_t(Samples.size() / 2); }
+    // The length the stream announces, when it is believable: the samples are written once into memory taken
+    // once, since fresh pages are what a long song costs most to decode.
+    void Reserve(int64_t frames, int64_t limit) {
+        if (frames > 0 && frames <= limit)
+            Samples.reserve(size_t(frames) * 2);
+    }
+    void Append(float left, float right) {
+        Samples.push_back(ToSample(left));
+        Samples.push_back(ToSample(right));
+    }
+    static int16_t ToSample(float value) { return int16_t(std::lrint(std::clamp(value, -1.0f, 1.0f) * 32767.0f)); }
 };
 
-bool DecodeVorbis(const uint8_t* data, size_t size, FloatSound* out) {
+bool DecodeVorbis(const uint8_t* data, size_t size, SourceSound* out) {
     MemoryReader reader{data, size, 0};
     ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
     OggVorbis_File file;
@@ -65,6 +76,8 @@ bool DecodeVorbis(const uint8_t* data, size_t size, FloatSound* out) {
     if (ok)
         out->Rate = int(info->rate);
     int64_t limit = int64_t(out->Rate) * MaxSeconds;
+    if (ok)
+        out->Reserve(ov_pcm_total(&file, -1), limit);
     while (ok) {
         float** pcm = nullptr;
         int link = 0;
@@ -83,26 +96,24 @@ bool DecodeVorbis(const uint8_t* data, size_t size, FloatSound* out) {
             ok = false;
             break;
         }
-        int channels = linkInfo->channels;
         // Mono plays on both sides; wider streams keep their first two channels.
         const float* left = pcm[0];
-        const float* right = channels > 1 ? pcm[1] : pcm[0];
-        for (long i = 0; i < frames; ++i) {
-            out->Samples.push_back(left[i]);
-            out->Samples.push_back(right[i]);
-        }
+        const float* right = linkInfo->channels > 1 ? pcm[1] : pcm[0];
+        for (long i = 0; i < frames; ++i)
+            out->Append(left[i], right[i]);
     }
     ov_clear(&file);
     return ok;
 }
 
-bool DecodeOpus(const uint8_t* data, size_t size, FloatSound* out) {
+bool DecodeOpus(const uint8_t* data, size_t size, SourceSound* out) {
     int error = 0;
     OggOpusFile* file = op_open_memory(data, size, &error);
     if (!file)
         return false;
     out->Rate = 48000; // opusfile always decodes at 48 kHz
     int64_t limit = int64_t(out->Rate) * MaxSeconds;
+    out->Reserve(op_pcm_total(file, -1), limit);
     bool ok = true;
     std::vector<float> buffer(2 * 5760);
     for (;;) {
@@ -115,20 +126,21 @@ bool DecodeOpus(const uint8_t* data, size_t size, FloatSound* out) {
             ok = false;
             break;
         }
-        out->Samples.insert(out->Samples.end(), buffer.begin(), buffer.begin() + 2 * frames);
+        for (int i = 0; i < frames; ++i)
+            out->Append(buffer[size_t(i) * 2], buffer[size_t(i) * 2 + 1]);
     }
     op_free(file);
     return ok;
 }
 
 // Catmull-Rom interpolation: cheap, and far cleaner than linear for the odd ratio from 48 kHz to 44.1 kHz.
-std::vector<float> Resample(const FloatSound& in, int rate) {
+std::vector<int16_t> Resample(const SourceSound& in, int rate) {
     int64_t inFrames = in.Frames();
     int64_t outFrames = inFrames * rate / in.Rate;
-    std::vector<float> out(size_t(outFrames) * 2);
+    std::vector<int16_t> out(size_t(outFrames) * 2);
     auto at = [&](int64_t frame, int channel) {
         frame = std::clamp<int64_t>(frame, 0, inFrames - 1);
-        return in.Samples[size_t(frame) * 2 + channel];
+        return float(in.Samples[size_t(frame) * 2 + size_t(channel)]) / 32767.0f;
     };
     for (int64_t i = 0; i < outFrames; ++i) {
         // Exact integer position of the output frame in input frames, so long sounds do not drift.
@@ -140,7 +152,7 @@ std::vector<float> Resample(const FloatSound& in, int rate) {
             float value =
                 p1 +
                 0.5f * t * (p2 - p0 + t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
-            out[size_t(i) * 2 + c] = value;
+            out[size_t(i) * 2 + size_t(c)] = SourceSound::ToSample(value);
         }
     }
     return out;
@@ -158,15 +170,11 @@ bool IsOggOpus(const uint8_t* data, size_t size) {
 }
 
 bool DecodeSound(const uint8_t* data, size_t size, int rate, DecodedSound* out) {
-    FloatSound decoded;
+    SourceSound decoded;
     bool ok = IsOggOpus(data, size) ? DecodeOpus(data, size, &decoded) : DecodeVorbis(data, size, &decoded);
     if (!ok)
         return false;
-    std::vector<float> samples =
-        decoded.Rate == rate || decoded.Frames() == 0 ? std::move(decoded.Samples) : Resample(decoded, rate);
-    out->Samples.resize(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        out->Samples[i] = int16_t(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-    out->Frames = int64_t(samples.size() / 2);
+    out->Samples = decoded.Rate == rate || decoded.Frames() == 0 ? std::move(decoded.Samples) : Resample(decoded, rate);
+    out->Frames = int64_t(out->Samples.size() / 2);
     return true;
 }
