@@ -192,13 +192,14 @@ void OpenPad(int deviceIndex) {
         return;
     if (SDL_IsGameController(deviceIndex)) {
         controller = SDL_GameControllerOpen(deviceIndex);
-        if (controller)
+        if (controller) {
             padInstance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    } else {
-        joystick = SDL_JoystickOpen(deviceIndex);
-        if (joystick)
-            padInstance = SDL_JoystickInstanceID(joystick);
+            return;
+        }
     }
+    joystick = SDL_JoystickOpen(deviceIndex);
+    if (joystick)
+        padInstance = SDL_JoystickInstanceID(joystick);
 }
 
 int16_t ClampedNegation(int16_t value) {
