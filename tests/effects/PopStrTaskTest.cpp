@@ -1,10 +1,14 @@
 #include "effects/PopStrTask.h"
 
+#include "core/Scroll.h"
 #include "core/TaskTables.h"
+#include "core/Text.h"
+#include "tests/platform/Pixels.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 class PopStrTaskTest : public ::testing::Test {
@@ -83,4 +87,78 @@ TEST_F(PopStrTaskTest, ABrokenTextOfContinuationBytesStaysInsideTheBuffer) {
     std::string broken = "A" + std::string(1000, '\x80');
     PopStrTask* pop = Pop(broken.c_str(), 255, 0.0);
     EXPECT_EQ(std::strlen(pop->PopText), sizeof pop->PopText - 1);
+}
+
+namespace {
+// Font 0 is solid white; font 3 has transparent lower halves and solid upper halves, so the outline pass
+// shows only in the 8 rows above the text and the plain pass below them.
+class PopStrTaskDrawTest : public PixelTest {
+protected:
+    void SetUp() override {
+        UseHeadlessPlatform(true);
+        DeleteAllTasks();
+        UseTarget(512, 288);
+        Fill(Black);
+        std::vector<uint32_t> plain(64 * 64, 0xFFFFFFFFu);
+        std::vector<uint32_t> outlined(128 * 64, 0x00000000u);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 64; x < 128; ++x)
+                outlined[size_t(y) * 128 + x] = 0xFFFFFFFFu;
+        SavedFonts[0] = FontSheets[0];
+        SavedFonts[1] = FontSheets[3];
+        FontSheets[0] = MakeImage(64, 64, plain);
+        FontSheets[3] = MakeImage(128, 64, outlined);
+    }
+    void TearDown() override {
+        ReleaseHandle(FontSheets[0]);
+        ReleaseHandle(FontSheets[3]);
+        FontSheets[0] = SavedFonts[0];
+        FontSheets[3] = SavedFonts[1];
+        ScrollX = ScrollY = 0;
+        DeleteAllTasks();
+        PixelTest::TearDown();
+    }
+
+    static constexpr uint32_t Black = 0xFF000000u;
+    int32_t SavedFonts[2] = {};
+};
+} // namespace
+
+TEST_F(PopStrTaskDrawTest, ScreenTextStaysPutWhileTheViewScrollsAndWorldTextMovesWithIt) {
+    struct Case {
+        uint8_t InWorld;
+        int ScrollX, ScrollY;
+        int GlyphX, GlyphY; // one 8x8 glyph centred on x = 100: its cell starts 4 px left of it
+    };
+    const Case cases[] = {{0, 0, 0, 96, 200}, {0, 50, 30, 96, 200}, {1, 0, 0, 96, 200}, {1, 50, 30, 46, 170}};
+    for (const Case& c : cases) {
+        Fill(Black);
+        ScrollX = c.ScrollX;
+        ScrollY = c.ScrollY;
+        auto* pop = new PopStrTask(100, 200, "A", 0, 15, 255, 255, 255, 255, 200, 0, 0, 0.0, c.InWorld);
+        pop->Draw();
+        std::string where = "in world " + std::to_string(c.InWorld) + " scroll " + std::to_string(c.ScrollX);
+        EXPECT_EQ(At(c.GlyphX, c.GlyphY), 0xFFFFFFFFu) << where;
+        EXPECT_EQ(At(c.GlyphX + 7, c.GlyphY + 7), 0xFFFFFFFFu) << where;
+        EXPECT_EQ(At(c.GlyphX, c.GlyphY - 8), Opaque(200, 0, 0)) << where << ": the outline's upper half";
+        EXPECT_EQ(At(c.GlyphX - 1, c.GlyphY), Black) << where;
+        EXPECT_EQ(At(c.GlyphX + 8, c.GlyphY), Black) << where;
+        EXPECT_EQ(CountChanged(Black), 128) << where;
+    }
+}
+
+TEST_F(PopStrTaskDrawTest, AlphaAbove255DrawsOpaqueUntilItFallsBelow) {
+    struct Case {
+        int Alpha;
+        bool Opaque;
+    };
+    const Case cases[] = {{400, true}, {256, true}, {255, true}, {128, false}};
+    for (const Case& c : cases) {
+        Fill(Black);
+        auto* pop = new PopStrTask(100, 200, "A", 0, 15, c.Alpha, 255, 255, 255, 255, 0, 0, 0.0, 0);
+        pop->Draw();
+        uint32_t pixel = At(96, 200);
+        EXPECT_EQ(pixel == 0xFFFFFFFFu, c.Opaque) << c.Alpha << " gives " << std::hex << pixel;
+        EXPECT_NE(pixel, Black) << c.Alpha;
+    }
 }
