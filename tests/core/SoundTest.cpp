@@ -185,6 +185,8 @@ TEST_F(SoundTest, PlayBGMTellsWhatItDid) {
     EXPECT_EQ(CurrentMusicSlot, -1);
     EXPECT_EQ(PlayBGM(6), -1);
     EXPECT_EQ(PlayBGM(-3), -1);
+    EXPECT_EQ(PlayBGM(-1), -1) << "the id of an empty slot is no song";
+    EXPECT_EQ(CurrentMusicSlot, -1);
     EXPECT_EQ(PlayBGM(7), -1);
 }
 
