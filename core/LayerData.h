@@ -22,9 +22,15 @@ public:
     ~LayerData() override;
     void Draw() override;
 
-    // Positions are relative to the layer's own scroll position (screen positions for layer 0).
+    // Positions are relative to the layer's own scroll position (screen positions for layer 0). With solid boxes
+    // checked, a box at the point gives minus its index. Outside the layer the result is 0, or with extension
+    // the nearest edge cell of that row or column (up to 1200 pixels out).
     int GetTile(int sx, int sy, bool checkSolidBoxes, bool noExtension) const;
     void SetTile(int sx, int sy, int code);
+    // False for a layer whose size is not 1..34560 cells: it holds no tiles and draws nothing.
+    bool HasCells() const;
+    // The code drawn for tile t at this animation frame.
+    int AnimatedCode(int t, unsigned frame) const;
 
     char FileName[NameLength] = {};
     char ChipName[NameLength] = {};
@@ -42,4 +48,7 @@ public:
     uint8_t Tiles[LayerMaxTiles] = {};
     // Set when an earlier layer of the same map owns the mapchip handle, so it is released once.
     uint8_t SharesChip = 0;
+
+private:
+    void DrawTiles(int dx, int dy) const;
 };

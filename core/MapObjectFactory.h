@@ -1,6 +1,29 @@
-// Builds the task for a map object record by its kind.
+// Builds the task of a map object record by its kind, through one table of builders indexed by kind.
 #pragma once
 
 #include "core/MapData.h"
 
+// Map kinds and task type ids are one numbering; only these kinds build anything.
+constexpr int FirstMapKind = 30;
+constexpr int LastMapKind = 79;
+
+// Constructs the task(s) of one record; the record's rectangle and parameters are read, never changed.
+using MapObjectBuilder = void (*)(const MapObjectData& record);
+
+// The builder of each kind FirstMapKind..LastMapKind; an empty entry builds nothing. A class that maps place
+// gets its entry here when it lands: its builder is declared below and defined beside the class.
+extern MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1];
+
+// The type id of the task a map kind builds: its kind, except that 49 gives 48 and 61 gives 60.
+int MapObjectTypeId(int kind);
+
+// Marks the record spawned (whatever its kind), then builds it.
 void SpawnMapObject(MapObjectData& record);
+
+// True when the record's rectangle overlaps the view of a camera at (cx, cy) widened by 64 pixels on each
+// side.
+bool MapObjectNearView(const MapObjectData& record, int cx, int cy);
+
+// Hands every view record of the map (the second group) that is of a kind 0 or more, not yet spawned and near
+// the view to SpawnMapObject, in file order.
+void SpawnViewObjects(MapData& map);
