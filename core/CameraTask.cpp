@@ -11,7 +11,9 @@ namespace {
 constexpr int FollowStep = 13;
 constexpr int PanFrames = 30;
 
-int32_t ClampStep(int64_t step, int32_t limit) { return int32_t(std::clamp<int64_t>(step, -limit, limit)); }
+int32_t ClampStep(int64_t step, int32_t limit) {
+    return int32_t(std::clamp<int64_t>(step, -limit, limit));
+}
 } // namespace
 
 CameraTask::CameraTask() : Character(-1, 0, 0) {

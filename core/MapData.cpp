@@ -22,7 +22,9 @@ void CopyName(char (&out)[NameLength], const char* token) {
     out[NameLength - 1] = '\0';
 }
 
-bool IsStoneCorner(int code) { return code == 15 || code == 31 || code == 47 || code == 63; }
+bool IsStoneCorner(int code) {
+    return code == 15 || code == 31 || code == 47 || code == 63;
+}
 
 // The size a layer keeps from its file record: the rows that fit in the tile array, or nothing at all.
 void SetLayerSize(LayerData& layer, int32_t width, int32_t height) {
@@ -40,7 +42,9 @@ GraphicEntry::~GraphicEntry() {
         ReleaseHandle(Graphic);
 }
 
-MapData::~MapData() { Unload(true); }
+MapData::~MapData() {
+    Unload(true);
+}
 
 void MapData::Unload(bool emptySolidBoxes) {
     delete[] SubMaps;
@@ -188,8 +192,8 @@ void MapData::LoadChip(int index, int& result) {
         }
     }
     char file[PathLength];
-    layer.ChipGraphic = BuildDataPath(file, sizeof file, "./map/mapchips/", layer.ChipName, ".png") ? LoadImageFile(file)
-                                                                                                    : -1;
+    layer.ChipGraphic =
+        BuildDataPath(file, sizeof file, "./map/mapchips/", layer.ChipName, ".png") ? LoadImageFile(file) : -1;
     if (layer.ChipGraphic == -1 && result == 0)
         result = -5;
     for (AnimTile& entry : layer.Anim)
@@ -240,8 +244,8 @@ void BuildStoneBlocks(LayerData& ground, LayerData& frame, LayerData& emblem) {
             if (!IsStoneCorner(code)) {
                 // The interior and the bottom edge follow the left edge of their row, up to the right edge.
                 const int fc = f[p];
-                bool leftSide = fc == 17 || fc == 20 || fc == 23 || fc == 26 || fc == 33 || fc == 36 || fc == 39 ||
-                                fc == 42;
+                bool leftSide =
+                    fc == 17 || fc == 20 || fc == 23 || fc == 26 || fc == 33 || fc == 36 || fc == 39 || fc == 42;
                 if (leftSide && col + 1 < W && f[p + 1] == 0)
                     for (int c = col + 1; c < W && f[at(c, row)] == 0; ++c)
                         solid(at(c, row), fc + 1);
@@ -342,7 +346,9 @@ const char* MapData::SubMapPath(int index) const {
     return index >= 0 && index < SubMapCount ? SubMaps[index].Path : nullptr;
 }
 
-LayerData* MapData::LayerOrNull(int n) { return Layers && n >= 0 && n < LayerCount ? &Layers[n] : nullptr; }
+LayerData* MapData::LayerOrNull(int n) {
+    return Layers && n >= 0 && n < LayerCount ? &Layers[n] : nullptr;
+}
 
 const LayerData* MapData::LayerOrNull(int n) const {
     return Layers && n >= 0 && n < LayerCount ? &Layers[n] : nullptr;
@@ -356,7 +362,8 @@ void MapData::ScrollTo(int x, int y, int minX, int minY, int maxX, int maxY) {
     // 64-bit, so that bounds from stage data near the 32-bit limits cannot overflow.
     auto follow = [](int32_t& camera, int target, int lo, int64_t hi, bool lockBack, bool lockForward) {
         if ((target < camera && !lockBack) || (target > camera && !lockForward))
-            camera = target < lo ? lo : int32_t(std::clamp<int64_t>(std::min<int64_t>(target, hi), INT32_MIN, INT32_MAX));
+            camera =
+                target < lo ? lo : int32_t(std::clamp<int64_t>(std::min<int64_t>(target, hi), INT32_MIN, INT32_MAX));
     };
     follow(CameraX, x, minX, int64_t(maxX) - 512, ScrollLock & LockLeft, ScrollLock & LockRight);
     follow(CameraY, y, minY, int64_t(maxY) - 288, ScrollLock & LockUp, ScrollLock & LockDown);

@@ -123,5 +123,9 @@ void BuildStoneBlocks(LayerData& ground, LayerData& frame, LayerData& emblem);
 extern MapData Maps[2];
 extern int32_t CurrentMap, OtherMap;
 
-inline MapData& Current() { return Maps[CurrentMap]; }
-inline MapData& Other() { return Maps[OtherMap]; }
+inline MapData& Current() {
+    return Maps[CurrentMap];
+}
+inline MapData& Other() {
+    return Maps[OtherMap];
+}

@@ -38,7 +38,9 @@ int32_t MapTokenReader::Number() {
     return std::clamp<int32_t>(value, -MapNumberLimit, MapNumberLimit);
 }
 
-int MapTokenReader::Count() { return std::clamp(Number(), 0, 255); }
+int MapTokenReader::Count() {
+    return std::clamp(Number(), 0, 255);
+}
 
 void ReadAnimTable(const char* text, size_t length, AnimTile (&anim)[AnimTileCount]) {
     MapTokenReader reader(text, length);

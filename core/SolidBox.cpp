@@ -5,18 +5,25 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 SolidBox SolidBoxes[SolidBoxMax + 1];
 int32_t SolidBoxCount = 0;
 
 namespace {
-bool InUse(int index) { return index >= 1 && index <= SolidBoxCount; }
+bool InUse(int index) {
+    return index >= 1 && index <= SolidBoxCount;
+}
 
 // Rounds toward zero to a multiple of 16.
-int Snap(int n) { return n - n % 16; }
+int Snap(int n) {
+    return n - n % 16;
+}
 
 // A box parked every frame for a long time must not run its edges past the 32-bit range.
-int32_t Moved(int32_t edge, int by) { return int32_t(std::min<int64_t>(int64_t(edge) + by, INT32_MAX)); }
+int32_t Moved(int32_t edge, int by) {
+    return int32_t(std::min<int64_t>(int64_t(edge) + by, INT32_MAX));
+}
 
 // The offsets 0, 15, 30, ... below `size`, then `size` itself: the probe points along one edge of a box.
 template <typename Fn> void ForEachProbe(int64_t size, Fn fn) {
@@ -120,8 +127,8 @@ int MapData::MoveBox(double x, double y, int w, int h, double vx, double vy, dou
     // wall rather than a floor or a ceiling: the mover is not snapped onto it.
     double ny = y + vy;
     ForEachProbe(w, [&](int64_t i, bool first, bool last) {
-        int t = Probe(TruncatePosition(x + double(i) - double(cx)), int64_t(TruncatePosition(ny)) - cy,
-                      checkSolidBoxes);
+        int t =
+            Probe(TruncatePosition(x + double(i) - double(cx)), int64_t(TruncatePosition(ny)) - cy, checkSolidBoxes);
         if (t == 0)
             return;
         if (t < 0 && vy - SolidBoxes[-t].Dy < 0) {
@@ -155,12 +162,13 @@ int MapData::MoveBox(double x, double y, int w, int h, double vx, double vy, dou
     // Horizontal steps at the new y. The probe heights run down the edge 15 pixels apart and always end at
     // the foot (2 pixels above the bottom), the one before it at least 14 pixels higher.
     double nx = x + vx;
-    const double top = ny - double(cy);
+    // Held to +-2^30 so that each step of 15 moves on, whatever the caller passed.
+    const double top = std::isnan(ny) ? 0.0 : std::clamp(ny - double(cy), -1073741824.0, 1073741824.0);
     const double bottom = top + h - 2;
     auto forEachHeight = [&](auto fn) {
         double py = top;
         for (;;) {
-            bool last = py >= bottom;
+            bool last = !(py < bottom);
             if (last)
                 py = bottom;
             fn(TruncatePosition(py), last);
