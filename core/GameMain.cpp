@@ -1,3 +1,74 @@
 #include "core/GameMain.h"
 
-int GameMain() { return 0; }
+#include "core/FrameLoop.h"
+#include "core/FrameState.h"
+#include "core/GameLoop.h"
+#include "core/Input.h"
+#include "core/Settings.h"
+#include "core/Sheets.h"
+#include "core/Sound.h"
+#include "core/Text.h"
+#include "platform/Platform.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+constexpr const char* DataFolder = "./Data_b/";
+
+void SetWindowAndScreen() {
+    SetWindowCaption("MORVA");
+    SetScreenMode(WindowScale * 512, WindowScale * 288, 32, 60);
+    if (FullScreen) {
+        SetScreenScalingFilter(1, 0);
+        WindowScale = 2;
+        ChangeWindowMode(0);
+    } else {
+        SetScreenScalingFilter(0, 0);
+        ChangeWindowMode(1);
+    }
+}
+
+void ReportMissingDataFolder() {
+    std::error_code error;
+    std::filesystem::path where = std::filesystem::current_path(error);
+    std::fprintf(stderr, "MORVA: the data folder %s was not found in %s; start the game from the folder that holds it.\n",
+                 DataFolder, error ? "the current folder" : where.c_str());
+}
+} // namespace
+
+int GameMain() {
+    EnableLogFile(0);
+    if (ChangeDirectory(DataFolder) != 0) {
+        ReportMissingDataFolder();
+        return 1;
+    }
+    SetNarrowCodePage(65001);
+    ReadSettings();
+    EnableLogFile(0);
+    SetWindowAndScreen();
+    if (InitLibrary() == -1) {
+        // A screen the display cannot hold must not keep the game from ever starting: try the default window
+        // once before giving up.
+        if (!FullScreen && WindowScale == 2)
+            return -1;
+        FullScreen = 0;
+        WindowScale = 2;
+        SetWindowAndScreen();
+        if (InitLibrary() == -1)
+            return -1;
+    }
+    Offscreen = CreateOffscreenImage(512, 288, 0);
+    SetDrawTarget(Offscreen);
+    SetClipRect(0, 0, 512, 288);
+    StartSound();
+    LoadCommonSheet();
+    LoadFonts();
+    StartInput();
+    ResetFramePacing();
+    GameMode = ModeTitle;
+    RunGameModeLoop();
+    ShutdownLibrary();
+    return 0;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <vector>
 
 Character* TaskTables[TaskTableCount][TaskTableSize];
@@ -95,6 +96,32 @@ void DeleteRefusedTasks() {
     refused.swap(RefusedTasks);
     for (Character* task : refused)
         delete task;
+}
+
+void DiscardRefusedTask(Character* task) {
+    auto it = std::find(RefusedTasks.begin(), RefusedTasks.end(), task);
+    if (it == RefusedTasks.end())
+        return;
+    RefusedTasks.erase(it);
+    delete task;
+}
+
+void DeleteNonPersistentTasks() {
+    BulkDeleting = true;
+    for (int table = 0; table < TaskTableCount; ++table)
+        for (int slot = 0; slot < TaskCounts[table]; ++slot)
+            if (!TaskTables[table][slot]->Persistent)
+                TaskTables[table][slot]->DeadFlag = 1;
+    SweepDeadTasks();
+    std::vector<Character*> refused;
+    refused.swap(RefusedTasks);
+    for (Character* task : refused) {
+        if (task->Persistent)
+            RefusedTasks.push_back(task);
+        else
+            delete task;
+    }
+    BulkDeleting = false;
 }
 
 bool DeletingAllTasks() { return BulkDeleting; }

@@ -37,6 +37,11 @@ void SweepDeadTasks();
 void DeleteAllTasks();
 // Deletes the tasks that a full table refused; they are kept aside until a transition that deletes tasks.
 void DeleteRefusedTasks();
+// Deletes one refused task now, for a caller that built it and must not carry on without it.
+void DiscardRefusedTask(Character* task);
+// A switch that keeps the tasks: marks every task without the persist flag dead and sweeps once, with
+// DeletingAllTasks() true meanwhile. Refused tasks without the persist flag go too.
+void DeleteNonPersistentTasks();
 // True while DeleteAllTasks or a kept switch's sweep is deleting many tasks at once: destructors must then
 // leave their partners alone, which may already be gone.
 bool DeletingAllTasks();
