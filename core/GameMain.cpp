@@ -48,17 +48,12 @@ int GameMain() {
     ReadSettings();
     EnableLogFile(0);
     SetWindowAndScreen();
-    if (InitLibrary() == -1) {
-        // A screen the display cannot hold must not keep the game from ever starting: try the default window
-        // once before giving up.
-        if (!FullScreen && WindowScale == 2)
-            return -1;
-        FullScreen = 0;
-        WindowScale = 2;
-        SetWindowAndScreen();
-        if (InitLibrary() == -1)
-            return -1;
-    }
+    if (InitLibrary() == -1)
+        return -1;
+    // A stored scale the display cannot hold opened the default window instead; keep what we got, so that the
+    // surface is stretched to the real window and the next save stores a size that works.
+    if (int scale = GetActualWindowScale(); !FullScreen && scale >= 1 && scale <= 3)
+        WindowScale = scale;
     Offscreen = CreateOffscreenImage(512, 288, 0);
     SetDrawTarget(Offscreen);
     SetClipRect(0, 0, 512, 288);

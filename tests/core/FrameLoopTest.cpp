@@ -1,0 +1,373 @@
+#include "core/FrameLoop.h"
+
+#include "core/FrameState.h"
+#include "core/Input.h"
+#include "core/MapData.h"
+#include "core/Progress.h"
+#include "core/TaskTables.h"
+#include "effects/HitStopTask.h"
+#include "screens/TovikPauseMenuTask.h"
+#include "tests/harness/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A task that lets the test act inside the update pass and records what it saw.
+struct Probe : Character {
+    explicit Probe(uint8_t table, std::function<void(Probe&)> onUpdate = nullptr)
+        : Character(-1, 0, 0), OnUpdate(std::move(onUpdate)) {
+        CharRegist(table);
+    }
+    void Update() override {
+        ++Updates;
+        SawNewAction.push_back(NewPress(InputAction));
+        if (OnUpdate)
+            OnUpdate(*this);
+    }
+    void FrozenUpdate() override {
+        ++FrozenUpdates;
+        Character::FrozenUpdate();
+    }
+    std::function<void(Probe&)> OnUpdate;
+    int Updates = 0;
+    int FrozenUpdates = 0;
+    std::vector<bool> SawNewAction;
+};
+
+} // namespace
+
+TEST(FrameLoop, ATaskFiledDuringTheUpdatePassRunsAtOnceOnlyInTheSameOrALaterTable) {
+    struct Case {
+        uint8_t Table;
+        int UpdatesInTheFirstFrame;
+    };
+    const Case cases[] = {{TableHitStop, 0}, {TablePlayer, 0}, {TableEnemy, 1}, {TableEnemyShot, 1}, {TableLast, 1}};
+    for (const Case& c : cases) {
+        Harness h;
+        h.Start();
+        Probe* child = nullptr;
+        new Probe(TableEnemy, [&](Probe& self) {
+            if (self.Updates == 1)
+                child = new Probe(c.Table);
+        });
+        h.RunFrames(1);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->Updates, c.UpdatesInTheFirstFrame) << "table " << int(c.Table);
+        h.RunFrames(1);
+        EXPECT_EQ(child->Updates, c.UpdatesInTheFirstFrame + 1) << "table " << int(c.Table);
+    }
+}
+
+TEST(FrameLoop, ATaskMarkedDeadIsStillUpdatedInThatFrameAndSweptAtTheNext) {
+    Harness h;
+    h.Start();
+    auto* victim = new Probe(TableGeneral);
+    new Probe(TableEnemy, [&](Probe& self) {
+        if (self.Updates == 1)
+            victim->DeadFlag = 1;
+    });
+    int before = TaskCounts[TableGeneral];
+    h.RunFrames(1);
+    EXPECT_EQ(victim->Updates, 1);
+    EXPECT_EQ(victim->DrawRegist(), 2);
+    h.RunFrames(1);
+    EXPECT_EQ(TaskCounts[TableGeneral], before - 1);
+}
+
+TEST(FrameLoop, AHitStopFreezesTheWorldForItsLengthPlusOneFrames) {
+    for (int length : {1, 2, 15, 40}) {
+        Harness h;
+        h.Start();
+        int requestedIn = -1;
+        auto* world = new Probe(TableEnemy, [&](Probe& self) {
+            if (self.Updates == 3) {
+                RequestHitStop(length);
+                requestedIn = SceneFrame;
+            }
+        });
+        h.RunFrames(3);
+        EXPECT_EQ(requestedIn, 2);
+        EXPECT_EQ(Frozen, 0); // the requesting frame runs normally
+        h.RunFrames(1);
+        EXPECT_EQ(Frozen, 1);
+        EXPECT_NE(h.FindTask<HitStopTask>(), nullptr);
+        h.RunUntil([] { return Frozen == 0; }, 100);
+        EXPECT_EQ(world->FrozenUpdates, length + 1) << length;
+        EXPECT_EQ(world->Updates, 3);
+        h.RunFrames(1);
+        EXPECT_EQ(world->Updates, 4);
+        EXPECT_EQ(h.FindTask<HitStopTask>(), nullptr);
+    }
+}
+
+TEST(FrameLoop, TheLargestHitStopRequestOfAFrameWins) {
+    Harness h;
+    h.Start();
+    new Probe(TableEnemy, [](Probe& self) {
+        if (self.Updates == 1)
+            RequestHitStop(5);
+    });
+    new Probe(TableGeneral, [](Probe& self) {
+        if (self.Updates == 1) {
+            RequestHitStop(9);
+            RequestHitStop(2);
+        }
+    });
+    h.RunFrames(2);
+    auto* hitStop = h.FindTask<HitStopTask>();
+    ASSERT_NE(hitStop, nullptr);
+    EXPECT_EQ(hitStop->Frames, 9);
+    EXPECT_EQ(HitStopRequest, 0);
+}
+
+TEST(FrameLoop, AButtonPressedDuringAHitStopCountsAsANewPressWhenTheWorldRunsAgain) {
+    Harness h;
+    h.Start();
+    auto* world = new Probe(TableEnemy, [](Probe& self) {
+        if (self.Updates == 1)
+            RequestHitStop(6);
+    });
+    h.RunFrames(3);
+    ASSERT_EQ(Frozen, 1);
+    h.SetInputWord(InputAction); // pressed in the middle of the freeze, and held
+    h.RunUntil([] { return Frozen == 0; }, 20);
+    EXPECT_EQ(world->Updates, 1);
+    h.RunFrames(2);
+    ASSERT_EQ(world->SawNewAction.size(), 3u);
+    EXPECT_TRUE(world->SawNewAction[1]) << "the first frame after the freeze sees a new press";
+    EXPECT_FALSE(world->SawNewAction[2]) << "held on, it is no new press any more";
+}
+
+TEST(FrameLoop, TheTileAnimationStandsStillDuringAFreezeAndCatchesUpAfterIt) {
+    Harness h;
+    h.Start();
+    new Probe(TableEnemy, [](Probe& self) {
+        if (self.Updates == 2)
+            RequestHitStop(4);
+    });
+    h.RunFrames(2);
+    EXPECT_EQ(TileAnimFrame, 1);
+    h.RunFrames(4);
+    EXPECT_EQ(TileAnimFrame, 1);
+    EXPECT_EQ(Frozen, 1);
+    h.RunFrames(1); // the freeze's last frame: unfrozen at its end
+    EXPECT_EQ(Frozen, 0);
+    EXPECT_EQ(TileAnimFrame, 1);
+    h.RunFrames(1);
+    EXPECT_EQ(TileAnimFrame, 7);
+    EXPECT_EQ(SceneFrame, 8);
+}
+
+namespace {
+// The title scene with pause permission and health: all the frame loop looks at before opening the pause.
+void AllowPause() {
+    PauseAllowed = 1;
+    Health = 4;
+}
+
+// What the pause menu does when it closes: asks for the resume and goes.
+void ResumeFromPause(Harness& h) {
+    ResumeRequest = 1;
+    for (auto* menu : h.Tasks<TovikPauseMenuTask>())
+        menu->DeadFlag = 1;
+}
+} // namespace
+
+TEST(FrameLoop, ThePauseOpensOnANewPressOnlyWhenAllowedAndAlive) {
+    struct Case {
+        int Allowed;
+        int HealthLeft;
+        bool Opens;
+    };
+    const Case cases[] = {{1, 4, true}, {1, 1, true}, {0, 4, false}, {1, 0, false}, {1, -2, false}};
+    for (const Case& c : cases) {
+        Harness h;
+        h.Start();
+        PauseAllowed = uint8_t(c.Allowed);
+        Health = c.HealthLeft;
+        h.SetInputWord(InputPause);
+        h.RunFrames(1);
+        EXPECT_EQ(Paused, c.Opens);
+        EXPECT_EQ(Frozen, c.Opens);
+        EXPECT_EQ(h.Tasks<TovikPauseMenuTask>().size(), c.Opens ? 1u : 0u);
+    }
+}
+
+TEST(FrameLoop, HoldingPauseOpensOneMenuAndOnlyTheResumeRequestEndsThePause) {
+    Harness h;
+    h.Start();
+    AllowPause();
+    h.SetInputWord(InputPause);
+    h.RunFrames(5);
+    EXPECT_EQ(h.Tasks<TovikPauseMenuTask>().size(), 1u);
+    // Without its menu (which closes itself on a second press), presses while paused change nothing.
+    for (auto* menu : h.Tasks<TovikPauseMenuTask>())
+        menu->DeadFlag = 1;
+    h.RunScript({0, InputPause, 0, InputPause});
+    EXPECT_EQ(Paused, 1);
+    EXPECT_EQ(Frozen, 1);
+    EXPECT_EQ(h.Tasks<TovikPauseMenuTask>().size(), 0u);
+    ResumeRequest = 1;
+    h.RunFrames(1);
+    EXPECT_EQ(Paused, 0);
+    EXPECT_EQ(Frozen, 0);
+    EXPECT_EQ(ResumeRequest, 0);
+}
+
+TEST(FrameLoop, AResumeWithTheCountdownRunOutOnTheScoreAttackMapKeepsTheWorldFrozen) {
+    struct Case {
+        int Stage;
+        int Time;
+        int FrozenAfter;
+    };
+    const Case cases[] = {{11, 0, 1}, {11, -3, 1}, {11, 1, 0}, {12, 0, 0}};
+    for (const Case& c : cases) {
+        Harness h;
+        h.Start();
+        AllowPause();
+        Current().StageValue = c.Stage;
+        h.SetInputWord(InputPause);
+        h.RunFrames(1);
+        ASSERT_EQ(Paused, 1);
+        TimeLeft = c.Time;
+        ResumeFromPause(h);
+        h.RunFrames(1);
+        EXPECT_EQ(Paused, 0);
+        EXPECT_EQ(Frozen, c.FrozenAfter) << "stage " << c.Stage << " time " << c.Time;
+        Current().StageValue = 0;
+    }
+}
+
+namespace {
+// Asks for a hit-stop in the given frame, whether the world is frozen or not.
+struct Asker : Character {
+    explicit Asker(int frame) : Character(-1, 0, 0), AskIn(frame) { CharRegist(TableGeneral); }
+    void Update() override { FrozenUpdate(); }
+    void FrozenUpdate() override {
+        if (++Runs == AskIn)
+            RequestHitStop(10);
+    }
+    int AskIn;
+    int Runs = 0;
+};
+} // namespace
+
+TEST(FrameLoop, HitStopRequestsAreDroppedInTheFrameThePauseOpensAndWhilePaused) {
+    // The pause opens in frame 3; a request of frame n is taken up at the start of frame n + 1.
+    for (int askIn : {2, 3, 5}) {
+        Harness h;
+        h.Start();
+        AllowPause();
+        new Asker(askIn);
+        h.RunScript({0, 0, InputPause, 0, 0, 0});
+        EXPECT_EQ(Paused, 1);
+        EXPECT_EQ(Frozen, 1);
+        EXPECT_EQ(h.FindTask<HitStopTask>(), nullptr) << "asked in frame " << askIn;
+        EXPECT_EQ(HitStopRequest, 0);
+    }
+    // Taken up in the frame before the pause opens: the hit-stop stands.
+    Harness h;
+    h.Start();
+    AllowPause();
+    new Asker(1);
+    h.RunScript({0, 0, InputPause});
+    EXPECT_EQ(Paused, 1);
+    EXPECT_NE(h.FindTask<HitStopTask>(), nullptr);
+}
+
+TEST(FrameLoop, ADroppedHitStopStillCarriesOutTheDeferredLoads) {
+    Harness h;
+    h.Start();
+    AllowPause();
+    h.SetInputWord(InputPause);
+    PendingSubMap = 1;
+    PendingMusicLoads[0] = 3;
+    PendingMusicLoads[5] = 2;
+    HitStopRequest = 15; // as a boss's defeat in the frame before the pause opens
+    h.RunFrames(1);
+    EXPECT_EQ(Paused, 1);
+    EXPECT_EQ(h.FindTask<HitStopTask>(), nullptr);
+    EXPECT_EQ(PendingSubMap, -1);
+    for (int song : PendingMusicLoads)
+        EXPECT_EQ(song, -1);
+}
+
+TEST(FrameLoop, APauseMenuThatAFullTableRefusesLeavesTheWorldRunning) {
+    Harness h;
+    h.Start();
+    AllowPause();
+    while (TaskCounts[TableGeneral] < TaskTableSize)
+        new Probe(TableGeneral);
+    h.SetInputWord(InputPause);
+    h.RunFrames(1);
+    EXPECT_EQ(Paused, 0);
+    EXPECT_EQ(Frozen, 0);
+    EXPECT_EQ(TaskCounts[TableGeneral], TaskTableSize);
+    // The press was not answered, so a later one opens the pause once the table has room.
+    TaskTables[TableGeneral][TaskTableSize - 1]->DeadFlag = 1;
+    h.RunScript({0, InputPause});
+    EXPECT_EQ(Paused, 1);
+    EXPECT_EQ(h.Tasks<TovikPauseMenuTask>().size(), 1u);
+}
+
+TEST(FrameLoop, AHitStopRunningWhenThePauseOpensEndsWithThePause) {
+    Harness h;
+    h.Start();
+    AllowPause();
+    HitStopRequest = 30;
+    h.RunFrames(2);
+    ASSERT_NE(h.FindTask<HitStopTask>(), nullptr);
+    h.SetInputWord(InputPause);
+    h.RunFrames(3);
+    EXPECT_EQ(Paused, 1);
+    ResumeFromPause(h);
+    h.SetInputWord(0);
+    h.RunFrames(2);
+    EXPECT_EQ(Frozen, 0);
+    EXPECT_EQ(h.FindTask<HitStopTask>(), nullptr);
+}
+
+TEST(FrameLoop, ObjectsSpawnOnSightWithinSixtyFourPixelsOfTheView) {
+    struct Case {
+        const char* Name;
+        int X, Y, W, H;
+        bool Near;
+    };
+    const int cx = 1000, cy = 500;
+    const Case cases[] = {
+        {"right edge 63 px left of the view", cx - 63 - 32, cy, 32, 32, true},
+        {"right edge 64 px left of the view", cx - 64 - 32, cy, 32, 32, false},
+        {"bottom edge 63 px above the view", cx, cy - 63 - 16, 16, 16, true},
+        {"bottom edge 64 px above the view", cx, cy - 64 - 16, 16, 16, false},
+        {"left edge 63 px right of the view", cx + 512 + 63, cy, 16, 16, true},
+        {"left edge 64 px right of the view", cx + 512 + 64, cy, 16, 16, false},
+        {"top edge 63 px below the view", cx, cy + 288 + 63, 16, 16, true},
+        {"top edge 64 px below the view", cx, cy + 288 + 64, 16, 16, false},
+        {"inside", cx + 100, cy + 100, 1, 1, true},
+        {"empty rectangle on the edge", cx - 64, cy, 0, 0, false},
+        {"sizes near the 32-bit limit do not wrap", INT_MAX - 10, cy, INT_MAX, 16, false},
+        {"a huge rectangle around the view", INT_MIN + 1, INT_MIN + 1, INT_MAX, INT_MAX, false},
+        {"a huge rectangle over the view", -1000000, -1000000, INT_MAX, INT_MAX, true},
+    };
+    for (const Case& c : cases) {
+        MapObjectData record;
+        record.X = c.X;
+        record.Y = c.Y;
+        record.W = c.W;
+        record.H = c.H;
+        EXPECT_EQ(RecordNearView(record, cx, cy), c.Near) << c.Name;
+    }
+}
+
+TEST(FrameLoop, TheFrameWaitsForTheNextSixtiethOfASecond) {
+    Harness h;
+    h.Start();
+    int64_t start = ReadMicrosecondClock();
+    h.RunFrames(60);
+    EXPECT_EQ(ReadMicrosecondClock() - start, 60 * 16666);
+}

@@ -1,0 +1,311 @@
+#include "core/GameLoop.h"
+
+#include "core/CameraTask.h"
+#include "core/FrameState.h"
+#include "core/GameMain.h"
+#include "core/MapData.h"
+#include "core/PlayerState.h"
+#include "core/Progress.h"
+#include "core/Scroll.h"
+#include "core/Settings.h"
+#include "core/Sound.h"
+#include "screens/BlackOutOffTask.h"
+#include "screens/StageStartTask.h"
+#include "screens/TitleScreenTask.h"
+#include "tests/harness/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// A task that counts how many of its kind are alive.
+struct Marker : Character {
+    Marker(uint8_t table, int x, int y, bool persistent, int* alive) : Character(-1, x, y), Alive(alive) {
+        Persistent = persistent;
+        ++*Alive;
+        CharRegist(table);
+    }
+    ~Marker() override { --*Alive; }
+    int* Alive;
+};
+
+// Makes a slot look loaded, with a camera position, without any file: the game loop only looks at these.
+void FakeLoadedSlot(MapData& map, int cameraX, int cameraY, int stage = 11) {
+    map.Valid = 1;
+    map.CameraX = cameraX;
+    map.CameraY = cameraY;
+    map.Width = 64;
+    map.Height = 36;
+    map.StageValue = stage;
+}
+
+int TotalTasks() {
+    int total = 0;
+    for (int table = 0; table < TaskTableCount; ++table)
+        total += TaskCounts[table];
+    return total;
+}
+
+} // namespace
+
+TEST(GameMain, AMissingDataFolderIsNamedInOneLineAndEndsWithResultOne) {
+    TempFolder folder;
+    ScopedWorkingFolder inFolder(folder.Path());
+    testing::internal::CaptureStderr();
+    int result = GameMain();
+    std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 1);
+    EXPECT_NE(printed.find("./Data_b/"), std::string::npos) << printed;
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.find('\n'), printed.size() - 1) << "one line: " << printed;
+    EXPECT_EQ(std::filesystem::current_path(), folder.Path());
+}
+
+TEST(GameMain, ClosingTheWindowOnTheTitleSavesDeletesTheTasksAndReturnsZero) {
+    Harness h;
+    h.Start();
+    ASSERT_TRUE(h.Running());
+    EXPECT_EQ(h.Tasks<TitleScreenTask>().size(), 1u);
+    EXPECT_EQ(GameMode, ModePlay);
+    h.RunFrames(3);
+    EXPECT_EQ(h.ReadDataFile(SettingsFileName), "");
+    EXPECT_EQ(h.Quit(), 0);
+    EXPECT_EQ(GameMode, ModeQuit);
+    EXPECT_EQ(TotalTasks(), 0);
+    EXPECT_EQ(h.ReadDataFile(SettingsFileName).size(), 16u);
+    EXPECT_EQ(Maps[0].Valid, 0);
+    EXPECT_EQ(Maps[1].Valid, 0);
+}
+
+TEST(GameLoop, EveryTransitionClearsTheFrameRequestsAndThePlayersPublishedState) {
+    struct Case {
+        const char* Name;
+        int Mode;
+        bool Keep;
+        bool OtherLoaded;
+    };
+    const Case cases[] = {
+        {"title", ModeTitle, false, false},
+        {"switch with keep", ModeSwitchMap, true, true},
+        {"switch without keep", ModeSwitchMap, false, true},
+        {"switch with keep to an empty slot", ModeSwitchMap, true, false},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.Start();
+        FakeLoadedSlot(Current(), 0, 0);
+        if (c.OtherLoaded)
+            FakeLoadedSlot(Other(), 0, 0);
+        GemCount = 3;
+        PlayerState = 12;
+        PlayerX = 55.0;
+        HookTargetX = 10;
+        PendingSubMap = 1;
+        GeneratorsEnabled = 0;
+        ClearEnemyShots = 1;
+        ShakeX = 4;
+        SaveRequest = 1;
+        GameMode = c.Mode;
+        KeepTasks = c.Keep;
+        h.RunFrames(1);
+        EXPECT_EQ(GameMode, ModePlay) << c.Name;
+        EXPECT_EQ(KeepTasks, 0) << c.Name;
+        EXPECT_EQ(GemCount, 0) << c.Name;
+        EXPECT_EQ(PlayerState, -1) << c.Name;
+        EXPECT_EQ(PlayerPrevState, -1) << c.Name;
+        EXPECT_DOUBLE_EQ(PlayerX, 0.0) << c.Name;
+        EXPECT_EQ(HookTargetX, -20000) << c.Name;
+        EXPECT_EQ(PendingSubMap, -1) << c.Name;
+        EXPECT_EQ(GeneratorsEnabled, 1) << c.Name;
+        EXPECT_EQ(ClearEnemyShots, 0) << c.Name;
+        EXPECT_EQ(ShakeX, 0) << c.Name;
+        EXPECT_EQ(SaveRequest, 0) << c.Name;
+        EXPECT_EQ(SceneFrame, 0) << c.Name;
+        EXPECT_EQ(h.ReadDataFile(SettingsFileName).size(), 16u) << c.Name;
+    }
+}
+
+TEST(GameLoop, OnlyTheTitleAndANewGameResetTheRun) {
+    struct Case {
+        const char* Name;
+        int Mode;
+        bool Reset;
+    };
+    const Case cases[] = {
+        {"title", ModeTitle, true},
+        {"new game", ModeNewGame, true},
+        {"switch", ModeSwitchMap, false},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.Start();
+        FakeLoadedSlot(Current(), 0, 0);
+        FakeLoadedSlot(Other(), 0, 0);
+        Lives = 1;
+        Health = 2;
+        TimeLeft = 5;
+        ItemCount = 9;
+        Gauge = 3;
+        BossBurstDamage[1] = 8;
+        Score = 1234;
+        GameMode = c.Mode;
+        h.RunFrames(1);
+        EXPECT_EQ(Lives, c.Reset ? 3 : 1) << c.Name;
+        EXPECT_EQ(Health, c.Reset ? 4 : 2) << c.Name;
+        EXPECT_EQ(TimeLeft, c.Reset ? 181 : 5) << c.Name;
+        EXPECT_EQ(ItemCount, c.Reset ? 0 : 9) << c.Name;
+        EXPECT_EQ(Gauge, c.Reset ? 0 : 3) << c.Name;
+        EXPECT_EQ(BossBurstDamage[1], c.Reset ? 0 : 8) << c.Name;
+        EXPECT_EQ(Score, 1234) << c.Name;
+    }
+}
+
+TEST(GameLoop, AKeptSwitchShiftsThePersistentTasksByTheCameraDifference) {
+    Harness h;
+    h.Start();
+    FakeLoadedSlot(Current(), 1024, 0);
+    FakeLoadedSlot(Other(), 0, 288, 21);
+    int bosses = 0, others = 0;
+    auto* boss = new Marker(TableEnemy, 1500, 100, true, &bosses);
+    new Marker(TableGeneral, 1100, 50, true, &bosses);
+    new Marker(TableEnemy, 1200, 100, false, &others);
+    new Marker(TablePlayer, 1300, 100, false, &others);
+    GameMode = ModeSwitchMap;
+    KeepTasks = 1;
+    int oldSlot = CurrentMap;
+    h.RunFrames(1); // the switch runs after this frame; the new map's first frame has not run yet
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(bosses, 2);
+    EXPECT_DOUBLE_EQ(boss->PosX, 1500 - 1024);
+    EXPECT_DOUBLE_EQ(boss->PosY, 100 + 288);
+    EXPECT_EQ(CurrentMap, 1 - oldSlot);
+    EXPECT_EQ(Current().StageValue, 21);
+    EXPECT_EQ(Other().Valid, 0);
+    EXPECT_EQ(ScrollX, 0);
+    EXPECT_EQ(ScrollY, 288);
+    EXPECT_EQ(ScrollMaxX, 64 * 16);
+    EXPECT_EQ(ScrollMaxY, 36 * 16);
+    EXPECT_EQ(PauseAllowed, 1);
+    EXPECT_EQ(h.Tasks<CameraTask>().size(), 1u);
+    EXPECT_EQ(h.Tasks<StageStartTask>().size(), 0u);
+    EXPECT_EQ(h.Tasks<BlackOutOffTask>().size(), 0u);
+    EXPECT_EQ(h.Tasks<TitleScreenTask>().size(), 0u);
+}
+
+TEST(GameLoop, ASwitchWithoutKeepStartsTheMapAfresh) {
+    Harness h;
+    h.Start();
+    FakeLoadedSlot(Current(), 1024, 0);
+    FakeLoadedSlot(Other(), 32, 48);
+    int alive = 0;
+    new Marker(TableEnemy, 1500, 100, true, &alive);
+    new Marker(TableEnemy, 1500, 100, false, &alive);
+    PauseAllowed = 1;
+    GameMode = ModeSwitchMap;
+    h.RunFrames(1);
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(Other().Valid, 0);
+    EXPECT_EQ(Current().Valid, 1);
+    EXPECT_EQ(Current().CameraX, 32);
+    EXPECT_EQ(ScrollX, 32);
+    EXPECT_EQ(ScrollY, 48);
+    EXPECT_EQ(PauseAllowed, 0);
+    EXPECT_EQ(h.Tasks<StageStartTask>().size(), 1u);
+    EXPECT_EQ(h.Tasks<BlackOutOffTask>().size(), 1u);
+    EXPECT_EQ(h.Tasks<CameraTask>().size(), 1u);
+}
+
+TEST(GameLoop, AKeptSwitchWithNothingLoadedGoesOnOnTheCurrentMapWithThePersistentTasks) {
+    Harness h;
+    h.Start();
+    FakeLoadedSlot(Current(), 1024, 16);
+    int bosses = 0, others = 0;
+    auto* boss = new Marker(TableEnemy, 1500, 100, true, &bosses);
+    new Marker(TableEnemy, 1200, 100, false, &others);
+    int slot = CurrentMap;
+    GameMode = ModeSwitchMap;
+    KeepTasks = 1;
+    h.RunFrames(1);
+    EXPECT_EQ(CurrentMap, slot);
+    EXPECT_EQ(Current().Valid, 1);
+    EXPECT_EQ(bosses, 1);
+    EXPECT_EQ(others, 0);
+    EXPECT_DOUBLE_EQ(boss->PosX, 1500);
+    EXPECT_EQ(ScrollX, 1024);
+    EXPECT_EQ(PauseAllowed, 1);
+    EXPECT_EQ(h.Tasks<CameraTask>().size(), 1u);
+    EXPECT_EQ(GameMode, ModePlay);
+}
+
+TEST(GameLoop, AMapSceneThatCannotRunGoesBackToTheTitle) {
+    struct Case {
+        const char* Name;
+        int Mode;
+    };
+    // The current map is emptied before a switch without keep, and the first map of a new game is missing.
+    const Case cases[] = {{"switch without keep to an empty slot", ModeSwitchMap}, {"new game, map missing", ModeNewGame}};
+    for (const Case& c : cases) {
+        Harness h;
+        h.Start();
+        FakeLoadedSlot(Current(), 0, 0);
+        int alive = 0;
+        new Marker(TableEnemy, 0, 0, true, &alive);
+        Lives = 1;
+        GameMode = c.Mode;
+        h.RunFrames(1);
+        EXPECT_EQ(GameMode, ModePlay) << c.Name;
+        EXPECT_EQ(Current().Valid, 0) << c.Name;
+        EXPECT_EQ(h.Tasks<TitleScreenTask>().size(), 1u) << c.Name;
+        EXPECT_EQ(h.Tasks<CameraTask>().size(), 0u) << c.Name;
+        EXPECT_EQ(alive, 0) << c.Name;
+        EXPECT_EQ(Lives, 3) << c.Name;
+        h.RunFrames(2);
+        EXPECT_TRUE(h.Running());
+    }
+}
+
+TEST(GameLoop, TheTitleAndANewGameEmptyTheOtherSlot) {
+    for (int mode : {ModeTitle, ModeNewGame}) {
+        Harness h;
+        h.Start();
+        FakeLoadedSlot(Other(), 0, 0); // a boss's preloaded next map, say
+        GameMode = mode;
+        h.RunFrames(1);
+        EXPECT_EQ(Other().Valid, 0) << mode;
+    }
+}
+
+TEST(GameLoop, LeavingAFrameLoopEndsThePauseAndTheFreezeAndRestoresTheEffectVolumes) {
+    Harness h;
+    h.Start();
+    Paused = 1;
+    PauseAllowed = 1;
+    Frozen = 1;
+    ResumeRequest = 1;
+    ShakeY = -3;
+    SeSlotVolume[4] = 0;
+    GameMode = ModeTitle;
+    h.RunFrames(1);
+    EXPECT_EQ(Paused, 0);
+    EXPECT_EQ(PauseAllowed, 0);
+    EXPECT_EQ(Frozen, 0);
+    EXPECT_EQ(ResumeRequest, 0);
+    EXPECT_EQ(ShakeY, 0);
+    EXPECT_EQ(SeSlotVolume[4], 255);
+}
+
+TEST(GameLoop, QuittingFromAMapUnloadsBothSlots) {
+    Harness h;
+    h.Start();
+    FakeLoadedSlot(Current(), 0, 0);
+    FakeLoadedSlot(Other(), 0, 0);
+    GameMode = ModeSwitchMap;
+    KeepTasks = 1;
+    h.RunFrames(1);
+    FakeLoadedSlot(Other(), 0, 0);
+    EXPECT_EQ(h.Quit(), 0);
+    EXPECT_EQ(Maps[0].Valid, 0);
+    EXPECT_EQ(Maps[1].Valid, 0);
+}
