@@ -107,7 +107,9 @@ bool RecordNearView(const MapObjectData& record, int cameraX, int cameraY) {
     return cx - 64 < x + w && cy - 64 < y + h && x < cx + 576 && y < cy + 352;
 }
 
-void ResetFramePacing() { PacingReference = ReadMicrosecondClock(); }
+void ResetFramePacing() {
+    PacingReference = ReadMicrosecondClock();
+}
 
 void RunOneFrame() {
     if (ProcessWindowMessages() != 0) {

@@ -33,7 +33,8 @@ void SetWindowAndScreen() {
 void ReportMissingDataFolder() {
     std::error_code error;
     std::filesystem::path where = std::filesystem::current_path(error);
-    std::fprintf(stderr, "MORVA: the data folder %s was not found in %s; start the game from the folder that holds it.\n",
+    std::fprintf(stderr,
+                 "MORVA: the data folder %s was not found in %s; start the game from the folder that holds it.\n",
                  DataFolder, error ? "the current folder" : where.c_str());
 }
 } // namespace

@@ -124,7 +124,9 @@ void DeleteNonPersistentTasks() {
     BulkDeleting = false;
 }
 
-bool DeletingAllTasks() { return BulkDeleting; }
+bool DeletingAllTasks() {
+    return BulkDeleting;
+}
 
 void EmptyDrawLists() {
     for (auto& count : DrawCounts)

@@ -101,7 +101,7 @@ TEST_F(SettingsTest, WritingStoresSixteenLittleEndianBytes) {
         {0.8, 1.0f, 2, 0, 0, {80, 10, 2, 0}},
         {0.5, 0.3f, 1, 0, 900, {50, 3, 1, 900}},
         {1.0, 0.0f, 2, 1, 123456789, {100, 0, 0, 123456789}}, // full screen stores 0
-        {0.3, 0.7f, 3, 0, -1, {30, 7, 3, -1}},                 // 0.7f is a hair below 7 tenths: rounded
+        {0.3, 0.7f, 3, 0, -1, {30, 7, 3, -1}},                // 0.7f is a hair below 7 tenths: rounded
         {0.0, 0.9f, 1, 0, 5, {0, 9, 1, 5}},
     };
     for (const Case& c : cases) {
@@ -154,10 +154,8 @@ TEST(SettingsInGame, TheScreenModeReadAtStartUpOpensTheWindow) {
         int Width, Height, Windowed, Nearest, Scale;
     };
     const Case cases[] = {
-        {{50, 3, 1, 900}, 512, 288, 1, 0, 1},
-        {{80, 10, 3, 0}, 1536, 864, 1, 0, 3},
-        {{80, 10, 0, 0}, 1024, 576, 0, 1, 2},
-        {{80, 10, 9, 0}, 1024, 576, 1, 0, 2},
+        {{50, 3, 1, 900}, 512, 288, 1, 0, 1}, {{80, 10, 3, 0}, 1536, 864, 1, 0, 3},
+        {{80, 10, 0, 0}, 1024, 576, 0, 1, 2}, {{80, 10, 9, 0}, 1024, 576, 1, 0, 2},
         {{80, 10, 2, 0}, 1024, 576, 1, 0, 2},
     };
     for (const Case& c : cases) {

@@ -61,13 +61,13 @@ TEST_F(TaskTablesTest, SweepMovesTheLastTaskIntoEachFreedSlot) {
         std::vector<int> After;
     };
     const Case cases[] = {
-        {3, {0}, {2, 1}},             // the last task jumps into slot 0
-        {4, {2, 3}, {0, 1}},          // two dead at the end: both go, the rest keep their slots
-        {5, {0, 4}, {3, 1, 2}},       // the moved task is dead too: examined again in the same pass
-        {4, {1, 3}, {0, 2}},          //
-        {3, {0, 1, 2}, {}},           // everything goes
-        {1, {0}, {}},                 //
-        {3, {}, {0, 1, 2}},           // nothing dead: nothing moves
+        {3, {0}, {2, 1}},       // the last task jumps into slot 0
+        {4, {2, 3}, {0, 1}},    // two dead at the end: both go, the rest keep their slots
+        {5, {0, 4}, {3, 1, 2}}, // the moved task is dead too: examined again in the same pass
+        {4, {1, 3}, {0, 2}},    //
+        {3, {0, 1, 2}, {}},     // everything goes
+        {1, {0}, {}},           //
+        {3, {}, {0, 1, 2}},     // nothing dead: nothing moves
     };
     for (const Case& c : cases) {
         int deletions = 0;

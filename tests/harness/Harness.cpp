@@ -104,7 +104,9 @@ ScopedWorkingFolder::~ScopedWorkingFolder() {
     fs::current_path(Saved, ignored);
 }
 
-Harness::Harness() { fs::create_directory(Folder.Path() / "Data_b"); }
+Harness::Harness() {
+    fs::create_directory(Folder.Path() / "Data_b");
+}
 
 Harness::~Harness() {
     if (Started)
@@ -157,7 +159,9 @@ bool Harness::LinkGeneratedData() {
     return !error;
 }
 
-int Harness::FrameHook(void* user) { return static_cast<Harness*>(user)->AtFrameBoundary(); }
+int Harness::FrameHook(void* user) {
+    return static_cast<Harness*>(user)->AtFrameBoundary();
+}
 
 int Harness::AtFrameBoundary() {
     std::unique_lock<std::mutex> lock(Lock);
@@ -234,7 +238,9 @@ int Harness::Quit() {
     return Result;
 }
 
-void Harness::KeysChanged() { HeadlessSetKeys(Keys); }
+void Harness::KeysChanged() {
+    HeadlessSetKeys(Keys);
+}
 
 void Harness::SetInputWord(int32_t word) {
     struct Binding {
@@ -287,7 +293,9 @@ uint32_t Harness::Pixel(int x, int y) const {
     return pixels[size_t(y) * size_t(width) + size_t(x)];
 }
 
-bool Harness::SaveSurface(const std::string& path) const { return SaveImagePng(Offscreen, path.c_str()) == 0; }
+bool Harness::SaveSurface(const std::string& path) const {
+    return SaveImagePng(Offscreen, path.c_str()) == 0;
+}
 
 bool Harness::FeedHit(Character* task, const HitRecord& record) {
     for (HitRecord& slot : task->Hits) {
