@@ -23,6 +23,7 @@ extern int32_t SceneFrame;    // frames since the last transition
 extern int32_t TileAnimFrame; // the scene frame, standing still while frozen
 extern int32_t ShakeX, ShakeY;
 extern uint8_t SaveRequest;
+extern uint8_t StatusFadeOut; // asks the status display to fade out and end
 
 // Raises HitStopRequest to at least the given number of frames.
 void RequestHitStop(int frames);

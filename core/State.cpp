@@ -24,6 +24,7 @@ int32_t SceneFrame = 0;
 int32_t TileAnimFrame = 0;
 int32_t ShakeX = 0, ShakeY = 0;
 uint8_t SaveRequest = 0;
+uint8_t StatusFadeOut = 0;
 
 void RequestHitStop(int frames) {
     if (HitStopRequest < frames)

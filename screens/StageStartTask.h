@@ -1,4 +1,5 @@
-// Placeholder until the screens land.
+// Sets a freshly started map going: the score attack's player, butterflies, music and pause permission, or the
+// ending's status display and door.
 #pragma once
 
 #include "core/Character.h"
@@ -6,4 +7,9 @@
 class StageStartTask : public Character {
 public:
     StageStartTask();
+    void Update() override;
+
+private:
+    void StartScoreAttack();
+    void StartEnding();
 };

@@ -1,0 +1,199 @@
+#include "screens/OptionSettingTask.h"
+
+#include "core/Sheets.h"
+#include "platform/Headless.h"
+#include "tests/screens/ScreenTest.h"
+
+namespace {
+constexpr int KeyEscape = 1;
+
+class OptionSettingTaskTest : public ScreenTest {
+protected:
+    int32_t Closed = 0;
+    OptionSettingTask* Options = nullptr;
+
+    // Built as the title builds it, then faded in.
+    void Open(int screenMode) {
+        Options = new OptionSettingTask(screenMode, &Closed);
+        Frames(17);
+        ASSERT_EQ(Options->State, OptionSettingTask::Active);
+    }
+};
+} // namespace
+
+TEST_F(OptionSettingTaskTest, FadesInOver17FramesBeforeTakingInput) {
+    Options = new OptionSettingTask(2, &Closed);
+    EXPECT_EQ(Options->TaskTable, TableGeneral);
+    EXPECT_EQ(Options->DrawLayer, 16);
+    Frames(16, 0);
+    EXPECT_EQ(Options->State, OptionSettingTask::FadingIn);
+    EXPECT_EQ(Options->DimAlpha, 240);
+    Frame(InputDown); // ignored: still fading
+    EXPECT_EQ(Options->State, OptionSettingTask::Active);
+    EXPECT_EQ(Options->Cursor, 0);
+}
+
+TEST_F(OptionSettingTaskTest, LeftAndRightStepTheVolumesWithinTheirRanges) {
+    struct Case {
+        int row;
+        double music;
+        float effects;
+        int32_t key;
+        int musicPercent, effectTenths;
+    };
+    const Case cases[] = {
+        {OptionSettingTask::RowMusic, 1.0, 1.0f, InputRight, 100, 10},
+        {OptionSettingTask::RowMusic, 0.0, 1.0f, InputLeft, 0, 10},
+        {OptionSettingTask::RowMusic, 0.8, 1.0f, InputLeft, 70, 10},
+        // 0.29 times 100 is a hair below 29: truncated, each step would lose a percent.
+        {OptionSettingTask::RowMusic, 0.29, 1.0f, InputRight, 39, 10},
+        {OptionSettingTask::RowEffects, 0.8, 1.0f, InputRight, 80, 10},
+        {OptionSettingTask::RowEffects, 0.8, 0.0f, InputLeft, 80, 0},
+        {OptionSettingTask::RowEffects, 0.8, 0.3f, InputLeft, 80, 2},
+        // 0.7f times 10 is a hair below 7: truncated, right would give 7 again and the volume would stick.
+        {OptionSettingTask::RowEffects, 0.8, 0.7f, InputRight, 80, 8},
+        {OptionSettingTask::RowDefaults, 0.5, 0.5f, InputRight, 50, 5},
+        {OptionSettingTask::RowExit, 0.5, 0.5f, InputLeft, 50, 5},
+    };
+    Open(2);
+    for (const Case& c : cases) {
+        MusicVolume = c.music;
+        SeVolume = c.effects;
+        Options->Cursor = c.row;
+        Press(c.key);
+        EXPECT_EQ(OptionSettingTask::MusicPercent(), c.musicPercent) << c.row << " " << c.music;
+        EXPECT_EQ(OptionSettingTask::EffectTenths(), c.effectTenths) << c.row << " " << c.effects;
+        EXPECT_EQ(Options->Cursor, c.row);
+        EXPECT_EQ(Options->ScreenModeChoice, 2);
+    }
+}
+
+TEST_F(OptionSettingTaskTest, UpAndDownSkipTheGapsAndWrap) {
+    struct Case {
+        int from;
+        int32_t key;
+        int to;
+    };
+    const Case cases[] = {
+        {0, InputUp, 8},   {8, InputDown, 0}, {0, InputDown, 1}, {1, InputDown, 3}, {3, InputDown, 6},
+        {6, InputDown, 8}, {8, InputUp, 6},   {6, InputUp, 3},   {3, InputUp, 1},   {1, InputUp, 0},
+    };
+    Open(2);
+    for (const Case& c : cases) {
+        Options->Cursor = c.from;
+        Press(c.key);
+        EXPECT_EQ(Options->Cursor, c.to) << c.from << " key " << c.key;
+    }
+}
+
+TEST_F(OptionSettingTaskTest, ALeftOrRightPressTakesTheFrameEvenOnRowsWithoutAValue) {
+    Open(2);
+    Options->Cursor = OptionSettingTask::RowDefaults;
+    Press(InputLeft | InputDown);
+    EXPECT_EQ(Options->Cursor, OptionSettingTask::RowDefaults);
+    Options->Cursor = OptionSettingTask::RowMusic;
+    Press(MenuActionMask | InputDown); // deciding on a volume row does nothing, and also takes the frame
+    EXPECT_EQ(Options->Cursor, OptionSettingTask::RowMusic);
+}
+
+TEST_F(OptionSettingTaskTest, TheScreenModeChoiceWrapsBothWaysAndFromAStoredModeOutOfRange) {
+    struct Case {
+        int from;
+        int32_t key;
+        int to;
+    };
+    const Case cases[] = {{0, InputLeft, 3},  {3, InputRight, 0}, {1, InputRight, 2}, {2, InputLeft, 1},
+                          {7, InputRight, 0}, {7, InputLeft, 2},  {-5, InputRight, 0}};
+    Open(2);
+    Options->Cursor = OptionSettingTask::RowScreenMode;
+    for (const Case& c : cases) {
+        Options->ScreenModeChoice = c.from;
+        Press(c.key);
+        EXPECT_EQ(Options->ScreenModeChoice, c.to) << c.from << " key " << c.key;
+    }
+    EXPECT_EQ(WindowScale, 2); // shown only, not applied
+    EXPECT_EQ(FullScreen, 0);
+}
+
+TEST_F(OptionSettingTaskTest, RestoreDefaultsSetsTheVolumesAtOnceButOnlyShowsTheDefaultMode) {
+    FullScreen = 1;
+    MusicVolume = 0.3;
+    SeVolume = 0.4f;
+    Open(0);
+    Options->Cursor = OptionSettingTask::RowDefaults;
+    Press(MenuActionMask);
+    EXPECT_EQ(OptionSettingTask::MusicPercent(), 80);
+    EXPECT_EQ(OptionSettingTask::EffectTenths(), 10);
+    EXPECT_EQ(Options->ScreenModeChoice, 2);
+    EXPECT_EQ(FullScreen, 1);
+    EXPECT_EQ(OptionSettingTask::ScreenModeInForce(), 0);
+}
+
+TEST_F(OptionSettingTaskTest, ConfirmingAScreenModeAppliesItAndRebuildsTheSurface) {
+    struct Case {
+        int choice;
+        uint8_t fullScreen;
+        int scale;
+        int width, height, windowed, nearest;
+    };
+    const Case cases[] = {
+        {0, 1, 2, 1024, 576, 0, 1},
+        {1, 0, 1, 512, 288, 1, 0},
+        {3, 0, 3, 1536, 864, 1, 0},
+        {2, 0, 2, 1024, 576, 1, 0},
+    };
+    Open(2);
+    Options->Cursor = OptionSettingTask::RowScreenMode;
+    for (const Case& c : cases) {
+        int oldSurface = Offscreen = CreateOffscreenImage(512, 288, 0);
+        Options->ScreenModeChoice = c.choice;
+        Press(MenuActionMask);
+        EXPECT_EQ(FullScreen, c.fullScreen) << c.choice;
+        EXPECT_EQ(WindowScale, c.scale) << c.choice;
+        EXPECT_EQ(OptionSettingTask::ScreenModeInForce(), c.choice);
+        int width, height, windowed, nearest;
+        HeadlessWindowState(&width, &height, &windowed, &nearest);
+        EXPECT_EQ(width, c.width) << c.choice;
+        EXPECT_EQ(height, c.height) << c.choice;
+        EXPECT_EQ(windowed, c.windowed) << c.choice;
+        EXPECT_EQ(nearest, c.nearest) << c.choice;
+        EXPECT_NE(Offscreen, oldSurface);
+        EXPECT_EQ(GetDrawTarget(), Offscreen);
+        int w = 0, h = 0;
+        EXPECT_EQ(GetImageSize(Offscreen, &w, &h), 0);
+        EXPECT_EQ(w, 512);
+        EXPECT_EQ(h, 288);
+        EXPECT_EQ(SaveRequest, 0); // the file is written when the screen closes
+    }
+    ReleaseHandle(Offscreen);
+    Offscreen = 0;
+    // Images loaded by later tests key on black again.
+    SetTransparentColor(0, 0, 0);
+}
+
+TEST_F(OptionSettingTaskTest, EscapeLeavesFromAnyRowThroughTheFadeAndAsksForTheSettingsToBeWritten) {
+    Open(2);
+    Options->Cursor = OptionSettingTask::RowScreenMode;
+    KeyState[KeyEscape] = 1;
+    Frame(0);
+    EXPECT_EQ(Options->State, OptionSettingTask::FadingOut);
+    EXPECT_EQ(Options->Cursor, OptionSettingTask::RowExit);
+    KeyState[KeyEscape] = 0;
+    Frames(16);
+    EXPECT_EQ(Closed, 0);
+    EXPECT_EQ(SaveRequest, 0);
+    Frame(0);
+    EXPECT_EQ(Closed, 1);
+    EXPECT_EQ(SaveRequest, 1);
+    EXPECT_EQ(Options->DeadFlag, 1);
+}
+
+TEST_F(OptionSettingTaskTest, ExitToTitleScreenLeavesLikeEscape) {
+    Open(2);
+    Options->Cursor = OptionSettingTask::RowExit;
+    Press(MenuActionMask);
+    EXPECT_EQ(Options->State, OptionSettingTask::FadingOut);
+    Frames(17);
+    EXPECT_EQ(Closed, 1);
+    EXPECT_EQ(SaveRequest, 1);
+}
