@@ -40,6 +40,7 @@ void ResetEngineState() {
     SceneFrame = TileAnimFrame = 0;
     ShakeX = ShakeY = 0;
     SaveRequest = 0;
+    StatusFadeOut = 0;
 
     ResetPlayerPublishedState();
     Lives = 3;
