@@ -14,10 +14,7 @@ namespace {
 using Generator = void (*)(const std::filesystem::path&, JobList&);
 
 const Generator Generators[] = {
-    AddFontJobs,
-    AddSoundJobs,
-    AddMusicJobs,
-    AddFixtureJobs,
+    AddFontJobs, AddSoundJobs, AddMusicJobs, AddFixtureJobs, AddSpriteJobs,
 };
 
 struct JobOutcome {

@@ -36,6 +36,7 @@ void AddFontJobs(const std::filesystem::path& assets, JobList& jobs);
 void AddSoundJobs(const std::filesystem::path& assets, JobList& jobs);
 void AddMusicJobs(const std::filesystem::path& assets, JobList& jobs);
 void AddFixtureJobs(const std::filesystem::path& assets, JobList& jobs);
+void AddSpriteJobs(const std::filesystem::path& assets, JobList& jobs);
 
 struct GenerateResult {
     int Written = 0;

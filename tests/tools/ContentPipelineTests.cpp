@@ -106,7 +106,8 @@ TEST(ContentPipeline, ABrokenOrMissingSourceFailsOnlyItsOwnFilesAndIsNamed) {
               content::WriteResult::Written);
 
     const content::GenerateResult result = content::GenerateContent(assets.Path(), data.Path());
-    ASSERT_EQ(result.Errors.size(), 16u + 5u); // every effect and song but the fonts and the fixture
+    ASSERT_EQ(result.Errors.size(),
+              16u + 5u + 1u); // every effect, song and the sprite sheets; not the fonts or fixture
     auto named = [&](const std::string& text) {
         return std::any_of(result.Errors.begin(), result.Errors.end(),
                            [&](const std::string& error) { return error.find(text) != std::string::npos; });
