@@ -212,7 +212,7 @@ void MapData::LoadLayerFile(LayerData& layer, int& result) {
             result = -7;
         return;
     }
-    std::memset(layer.Tiles, 0, sizeof layer.Tiles);
+    // The layer was constructed with every tile 0: bytes the file does not give stay 0.
     int64_t got = ReadDataFile(layer.Tiles, sizeof layer.Tiles, handle);
     CloseDataFile(handle);
     if (got < 0) {
