@@ -1,10 +1,61 @@
 #include "core/MapObjectFactory.h"
 
-// Filled as the classes of the stage enemies, gimmicks and events land.
-MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {};
+// One entry per kind; the kinds that only other tasks build have none.
+MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
+    nullptr, // 30 SetCloudTask
+    nullptr, // 31 EnemyDoor1Task
+    nullptr, // 32 (built by other tasks only)
+    nullptr, // 33 ChangeScrollRockTask
+    nullptr, // 34 MovingBlockTask
+    nullptr, // 35 JumpManTask
+    nullptr, // 36 SiliusBladerTask
+    nullptr, // 37 Event1_0Task
+    nullptr, // 38 OnlyGraphicTask
+    nullptr, // 39 WandWizardTask
+    nullptr, // 40 Event1_1Task
+    nullptr, // 41 Event1_2Task
+    nullptr, // 42 (built by other tasks only)
+    nullptr, // 43 CarrierGenerateTask
+    nullptr, // 44 Event1_3Task
+    nullptr, // 45 ShrinkPlatformTask
+    nullptr, // 46 DamageZoneTask
+    nullptr, // 47 (built by other tasks only)
+    nullptr, // 48 EnemyDoor2Task
+    nullptr, // 49 EnemyDoor2Task
+    nullptr, // 50 (built by other tasks only)
+    nullptr, // 51 EnemyDoorWoodTask
+    nullptr, // 52 (built by other tasks only)
+    nullptr, // 53 GuardFlowerGeneratorTask
+    nullptr, // 54 VineTrapTask
+    nullptr, // 55 StretchPlatformTask
+    nullptr, // 56 Event2_0Task
+    nullptr, // 57 Event2_1Task
+    nullptr, // 58 (built by other tasks only)
+    nullptr, // 59 WaspGenerateTask
+    nullptr, // 60 (built by other tasks only)
+    nullptr, // 61 SpiderGenerateTask
+    nullptr, // 62 BridgeTreeTask
+    nullptr, // 63 Event2_2Task
+    nullptr, // 64 DummyWall2_2Task
+    nullptr, // 65 (built by other tasks only)
+    nullptr, // 66 VineTrapInWaterFlowGeneratorTask
+    nullptr, // 67 SwordTailGeneratorTask
+    nullptr, // 68 Event2_3Task
+    nullptr, // 69 GultroiTask
+    nullptr, // 70 Event3_0Task
+    nullptr, // 71 ExplodeBlockTask
+    nullptr, // 72 EnemyDoor3Task
+    nullptr, // 73 ThunderLineTrapGeneratorTask
+    nullptr, // 74 ChromeBeastGeneratorTask
+    nullptr, // 75 Event3_1Task
+    nullptr, // 76 BlockFromHoleGeneratorTask
+    nullptr, // 77 (built by other tasks only)
+    nullptr, // 78 BeltConveyorTask
+    nullptr, // 79 RecklessWallTask
+};
 
 int MapObjectTypeId(int kind) {
-    // The two door variants share one class and the spider generator files itself under its spider's id.
+    // The two door variants share one class, and the spider generator files itself under its spider's id.
     if (kind == 49)
         return 48;
     if (kind == 61)
@@ -18,21 +69,4 @@ void SpawnMapObject(MapObjectData& record) {
         return;
     if (MapObjectBuilder build = MapObjectBuilders[record.Kind - FirstMapKind])
         build(record);
-}
-
-bool MapObjectNearView(const MapObjectData& record, int cx, int cy) {
-    // 64-bit: the record's numbers come from the map file.
-    const int64_t x = record.X, y = record.Y;
-    return int64_t(cx) - 64 < x + record.W && int64_t(cy) - 64 < y + record.H && x < int64_t(cx) + 576 &&
-           y < int64_t(cy) + 352;
-}
-
-void SpawnViewObjects(MapData& map) {
-    if (!map.Objects)
-        return;
-    for (int i = map.StartObjectCount; i < map.StartObjectCount + map.ViewObjectCount; ++i) {
-        MapObjectData& record = map.Objects[i];
-        if (record.Kind >= 0 && !record.Spawned && MapObjectNearView(record, map.CameraX, map.CameraY))
-            SpawnMapObject(record);
-    }
 }

@@ -11,7 +11,9 @@ constexpr int LastMapKind = 79;
 using MapObjectBuilder = void (*)(const MapObjectData& record);
 
 // The builder of each kind FirstMapKind..LastMapKind; an empty entry builds nothing. A class that maps place
-// gets its entry here when it lands: its builder is declared below and defined beside the class.
+// gets its entry when it lands: its builder is declared below, defined beside the class (which sets the type
+// id with MapObjectTypeId, the table and the draw layer its kind needs) and named in the table's row for its
+// kind in MapObjectFactory.cpp.
 extern MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1];
 
 // The type id of the task a map kind builds: its kind, except that 49 gives 48 and 61 gives 60.
@@ -20,10 +22,4 @@ int MapObjectTypeId(int kind);
 // Marks the record spawned (whatever its kind), then builds it.
 void SpawnMapObject(MapObjectData& record);
 
-// True when the record's rectangle overlaps the view of a camera at (cx, cy) widened by 64 pixels on each
-// side.
-bool MapObjectNearView(const MapObjectData& record, int cx, int cy);
-
-// Hands every view record of the map (the second group) that is of a kind 0 or more, not yet spawned and near
-// the view to SpawnMapObject, in file order.
-void SpawnViewObjects(MapData& map);
+// Builders of the map-placed classes.

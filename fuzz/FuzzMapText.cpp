@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     map.BoxHitsSolid(map.CameraX + 10, map.CameraY + 10, 40, 40, false, 0);
     for (int i = 0; i < 4; ++i)
         map.GetGraphic(i < map.GraphicCount ? map.Graphics[i].Name : "none");
-    SpawnViewObjects(map);
+    for (int i = 0; map.Objects && i < map.StartObjectCount + map.ViewObjectCount; ++i)
+        SpawnMapObject(map.Objects[i]);
     for (int i = -1; i < 3; ++i)
         if (const char* path = map.SubMapPath(i))
             map.Load(path); // reads nothing from the fuzz platform: the slot ends up empty
