@@ -24,12 +24,16 @@ uint32_t ChipColour(int t) {
     return 0xFF000000u | uint32_t(t & 255) << 16 | 0x6400u | uint32_t(200 - (t & 127));
 }
 
-void WriteChipSheet(const std::string& name) {
+void WriteChipSheetFile(const std::string& path) {
     std::vector<uint32_t> pixels(256 * 256);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
             pixels[size_t(y) * 256 + x] = ChipColour(y / 16 * 16 + x / 16);
-    WritePng("./map/mapchips/" + name + ".png", 256, 256, pixels.data());
+    WritePng(path, 256, 256, pixels.data());
+}
+
+void WriteChipSheet(const std::string& name) {
+    WriteChipSheetFile("./map/mapchips/" + name + ".png");
 }
 
 std::string GroundMapText(int width, int height) {
