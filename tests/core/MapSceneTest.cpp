@@ -73,13 +73,14 @@ TEST(MapScene, RecordsInSightGoThroughTheFactoryOnce) {
     Spawned.clear();
     Harness h;
     h.WriteDataFile("map/sight.txt",
-                    "0,200,100,15,-1\n1\nstart,1000,500,0,0\n0\n1,5\n"
+                    "0,200,100,15,-1\n1\nstart,1000,500,0,0\n0\n1,6\n"
                     "0,0,10,10,31,1,0\n"       // a start record, far away: built at the start
                     "1100,600,10,10,31,2,0\n"  // in view
                     "1100,600,10,10,50,3,0\n"  // in view, a kind without a builder: marked, nothing built
                     "1100,600,10,10,-31,4,0\n" // in view, skipped: negative kind
                     "3000,600,10,10,31,5,0\n"  // out of sight
-                    "927,520,10,10,31,6,0\n"); // right edge 63 pixels left of the view
+                    "927,520,10,10,31,6,0\n"   // right edge 63 pixels left of the view
+                    "926,520,10,10,31,7,0\n"); // 64 pixels left
     h.Start();
     h.StartMapScene("./map/sight.txt", false);
     EXPECT_EQ(Spawned, (std::vector<int>{1}));
@@ -90,5 +91,6 @@ TEST(MapScene, RecordsInSightGoThroughTheFactoryOnce) {
     EXPECT_EQ(map.Objects[2].Spawned, 1);
     EXPECT_EQ(map.Objects[3].Spawned, 0);
     EXPECT_EQ(map.Objects[4].Spawned, 0);
+    EXPECT_EQ(map.Objects[6].Spawned, 0);
     MapObjectBuilders[31 - FirstMapKind] = saved;
 }
