@@ -16,6 +16,7 @@ extern uint8_t PlayerClinging;
 extern uint8_t PlayerHooked;
 extern int32_t PlayerState, PlayerPrevState;
 extern int32_t HookTargetX, HookTargetY; // -20000: no hook target
+extern int32_t HookTargetType;           // type id of the enemy whose hook point is the target; -20000: a tile or none
 extern int32_t PlayerDragon;
 
 void ResetPlayerPublishedState();

@@ -44,6 +44,7 @@ uint8_t PlayerClinging = 0;
 uint8_t PlayerHooked = 0;
 int32_t PlayerState = -1, PlayerPrevState = -1;
 int32_t HookTargetX = -20000, HookTargetY = -20000;
+int32_t HookTargetType = -20000;
 int32_t PlayerDragon = 0;
 
 void ResetPlayerPublishedState() {
@@ -53,7 +54,7 @@ void ResetPlayerPublishedState() {
     PlayerSrcX = PlayerSrcY = PlayerHandX = PlayerHandY = 0;
     PlayerFlip = PlayerOnGround = PlayerClinging = PlayerHooked = 0;
     PlayerState = PlayerPrevState = -1;
-    HookTargetX = HookTargetY = -20000;
+    HookTargetX = HookTargetY = HookTargetType = -20000;
     PlayerDragon = 0;
 }
 
