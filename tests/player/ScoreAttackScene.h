@@ -1,0 +1,37 @@
+// A small map written by the test into the harness's data folder, with sheets whose every pixel names its source
+// point, run headless. The map has no stage start of its own (stage value 21 by default): each test builds the
+// score-attack tasks it needs between frames.
+#pragma once
+
+#include "tests/harness/Harness.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct SceneMap {
+    int Width = 32, Height = 18; // one screen: the camera stays at (0, 0), so map points are screen points
+    int Stage = 21;
+    std::vector<uint8_t> Ground; // layer 0, Width x Height codes; empty means all 0
+
+    void SetGround(int column, int row, uint8_t code = 16);
+};
+
+// The colour of pixel (x, y) of the fixture common sheet (512 x 512): it names the point and is never black,
+// so the colour key leaves it opaque.
+uint32_t CommonSheetColour(int x, int y);
+// The same for the map graphic "etc" (64 x 64), told apart from the common sheet by its blue channel.
+uint32_t EtcSheetColour(int x, int y);
+// The colour of every pixel of the glyph of code c in the fixture sheet of font 0.
+uint32_t GlyphColour(int code);
+
+class ScoreAttackScene {
+public:
+    // Starts the game and switches to the map; afterwards the game stands before the scene's first frame.
+    explicit ScoreAttackScene(const SceneMap& map = SceneMap{},
+                              const std::function<void(Harness&)>& beforeStart = nullptr);
+    // Runs n frames; false when the game ended before.
+    bool Step(int n = 1);
+
+    Harness H;
+};

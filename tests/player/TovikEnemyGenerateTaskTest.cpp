@@ -1,0 +1,231 @@
+#include "player/TovikEnemyGenerateTask.h"
+
+#include "core/Geometry.h"
+#include "core/MapData.h"
+#include "core/PlayerState.h"
+#include "player/TovikEnemyButterflyTask.h"
+#include "player/TovikItemTask.h"
+#include "tests/player/ScoreAttackScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Points = std::vector<std::pair<double, double>>;
+
+// Butterflies by type id, which is also the order they were spawned in.
+std::map<int, std::pair<double, double>> ButterflyPositions(const Harness& h) {
+    std::map<int, std::pair<double, double>> found;
+    for (auto* b : h.Tasks<TovikEnemyButterflyTask>())
+        found[b->TypeId] = {b->PosX, b->PosY};
+    return found;
+}
+
+// The tasks of a kind that are not dead; dead ones stay in their table until the next frame's sweep.
+template <class T> std::vector<T*> Alive(const Harness& h) {
+    std::vector<T*> alive;
+    for (T* task : h.Tasks<T>())
+        if (!task->DeadFlag)
+            alive.push_back(task);
+    return alive;
+}
+
+void Kill(Character* task) {
+    HitRecord attack;
+    attack.Kind = HitKindPlayerAttack;
+    attack.Power = 1;
+    Harness::FeedHit(task, attack);
+}
+
+SceneMap OpenMapWithPillars() {
+    SceneMap map;
+    map.Width = 64;
+    map.Height = 36;
+    for (int column = 8; column < 60; column += 12)
+        for (int row = 6; row < 30; ++row)
+            map.SetGround(column, row);
+    return map;
+}
+
+// The first wave on the pillar map, with every third butterfly killed at frame 200 and refilled afterwards.
+std::map<int, std::pair<double, double>> PlayTo600(const SceneMap& map) {
+    ScoreAttackScene scene(map);
+    new TovikEnemyGenerateTask();
+    scene.Step(200);
+    for (auto* b : scene.H.Tasks<TovikEnemyButterflyTask>())
+        if (b->TypeId % 3 == 0)
+            Kill(b);
+    scene.Step(400);
+    return ButterflyPositions(scene.H);
+}
+
+} // namespace
+
+TEST(TovikEnemyGenerateTaskTest, ButterfliesStandAtTheSamePointsAtFrame600InTwoRuns) {
+    SceneMap map = OpenMapWithPillars();
+    auto first = PlayTo600(map);
+    auto second = PlayTo600(map);
+    EXPECT_EQ(first.size(), 90u);
+    EXPECT_EQ(first, second);
+    // The killed ones were replaced by new type ids, which proves the refill ran in both plays.
+    EXPECT_GT(first.rbegin()->first, 11 + 90);
+}
+
+TEST(TovikEnemyGenerateTaskTest, PickUpComesOneFrameAfterTheGeneratorAndTheFirstButterflyThreeFramesLater) {
+    ScoreAttackScene scene;
+    auto* generator = new TovikEnemyGenerateTask();
+    struct Step {
+        int Frames, Items, Butterflies;
+    };
+    const Step steps[] = {{1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {1, 1, 1}, {3, 1, 1}, {1, 1, 2}};
+    int frame = 0;
+    for (const Step& s : steps) {
+        scene.Step(s.Frames);
+        frame += s.Frames;
+        EXPECT_EQ(scene.H.Tasks<TovikItemTask>().size(), size_t(s.Items)) << "frame " << frame;
+        EXPECT_EQ(scene.H.Tasks<TovikEnemyButterflyTask>().size(), size_t(s.Butterflies)) << "frame " << frame;
+        EXPECT_EQ(generator->LiveItems, s.Items);
+        EXPECT_EQ(generator->LiveButterflies, s.Butterflies);
+    }
+    auto* first = scene.H.FindTask<TovikEnemyButterflyTask>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->TypeId, 11);
+    EXPECT_EQ(generator->NextTypeId, 13);
+}
+
+TEST(TovikEnemyGenerateTaskTest, StageTenKeepsTwentyButterfliesAliveAndRefillsOneEvery30Frames) {
+    SceneMap map;
+    map.Width = 64;
+    map.Height = 36;
+    ScoreAttackScene scene(map);
+    Current().StageValue = 10;
+    auto* generator = new TovikEnemyGenerateTask();
+    EXPECT_EQ(generator->MaxButterflies, 20);
+    // Runs the frames up to the generator's frame n.
+    auto runThrough = [&](int n) { scene.H.RunUntil([&] { return generator->Frame > n; }, 1000); };
+
+    runThrough(79);
+    EXPECT_EQ(generator->State, TovikEnemyGenerateTask::FirstWave);
+    EXPECT_EQ(generator->LiveButterflies, 19);
+    runThrough(80);
+    EXPECT_EQ(generator->State, TovikEnemyGenerateTask::Steady);
+    EXPECT_EQ(generator->LiveButterflies, 20);
+
+    auto butterflies = scene.H.Tasks<TovikEnemyButterflyTask>();
+    for (int i = 0; i < 3; ++i)
+        Kill(butterflies[i]);
+    struct Check {
+        int Frame, Live;
+    };
+    const Check checks[] = {{81, 17}, {89, 17}, {90, 18}, {119, 18}, {120, 19}, {150, 20}, {180, 20}};
+    for (const Check& c : checks) {
+        runThrough(c.Frame);
+        EXPECT_EQ(generator->LiveButterflies, c.Live) << "frame " << c.Frame;
+        EXPECT_EQ(Alive<TovikEnemyButterflyTask>(scene.H).size(), size_t(c.Live)) << "frame " << c.Frame;
+    }
+}
+
+TEST(TovikEnemyGenerateTaskTest, NinetyButterfliesOnEveryOtherStage) {
+    ScoreAttackScene scene;
+    for (int stage : {0, 11, 21, 22}) {
+        Current().StageValue = stage;
+        auto* generator = new TovikEnemyGenerateTask();
+        EXPECT_EQ(generator->MaxButterflies, 90) << stage;
+        generator->DeadFlag = 1;
+    }
+}
+
+TEST(TovikEnemyGenerateTaskTest, SpawnPointsKeepClearOfSolidTilesAndOfEachOther) {
+    SceneMap pillars = OpenMapWithPillars();
+    SceneMap filled = pillars;
+    for (uint8_t& code : filled.Ground)
+        if (code == 0)
+            code = 17;
+
+    // The 20 butterflies of a stage-10 first wave and the pick-up, newest first.
+    auto spawn = [](const SceneMap& map) {
+        ScoreAttackScene scene(map);
+        Current().StageValue = 10;
+        auto* generator = new TovikEnemyGenerateTask();
+        scene.Step(90);
+        Points points;
+        for (int k = 0; k < 21; ++k) {
+            EXPECT_EQ(generator->HistoryUsed[k], 1);
+            points.push_back({generator->HistoryX[k], generator->HistoryY[k]});
+            for (int p = 0; p < TovikEnemyGenerateTask::ProbeCount; ++p) {
+                int column = (generator->HistoryX[k] + generator->ProbeDX[p]) / 16;
+                int row = (generator->HistoryY[k] + generator->ProbeDY[p]) / 16;
+                EXPECT_NE(map.Ground[size_t(row) * map.Width + column], 16) << "spawn " << k << " probe " << p;
+            }
+        }
+        EXPECT_EQ(generator->HistoryUsed[21], -1);
+        return points;
+    };
+    Points onPillars = spawn(pillars);
+    for (size_t i = 0; i < onPillars.size(); ++i)
+        for (size_t j = i + 1; j < onPillars.size(); ++j)
+            EXPECT_GE(Distance(onPillars[i].first, onPillars[i].second, onPillars[j].first, onPillars[j].second), 64.0)
+                << i << " and " << j;
+    // Other tiles do not reject a point: the same draws are taken on the map whose every free cell holds 17.
+    EXPECT_EQ(spawn(filled), onPillars);
+}
+
+TEST(TovikEnemyGenerateTaskTest, PickUpsAppearHalfTheSmallerMapDimensionAwayFromThePlayer) {
+    SceneMap map;
+    map.Width = 64;
+    map.Height = 32;
+    ScoreAttackScene scene(map);
+    PlayerX = 284;
+    PlayerY = 184;
+    auto* generator = new TovikEnemyGenerateTask();
+    scene.Step(2);
+    // The first wave places only the first pick-up; the steady state replaces each collected one.
+    generator->State = TovikEnemyGenerateTask::Steady;
+    for (int pickUp = 0; pickUp < 5; ++pickUp) {
+        auto items = Alive<TovikItemTask>(scene.H);
+        ASSERT_EQ(items.size(), 1u);
+        TovikItemTask* item = items[0];
+        EXPECT_GE(Distance(item->PosX, item->PosY, 300, 200), 256.0) << pickUp;
+        HitRecord touch;
+        touch.Kind = HitKindPlayer;
+        Harness::FeedHit(item, touch);
+        ASSERT_TRUE(scene.H.RunUntil([&] { return item->DeadFlag == 1; }, 20));
+    }
+}
+
+TEST(TovikEnemyGenerateTaskTest, PickUpOnAMapTooSmallForItsDistanceRuleStillAppearsAsFarAsItCould) {
+    // No point of this map's spawn area lies 256 pixels from the player's body centre (256, 232): the farthest,
+    // the area's corner (64, 64), is 255.1 away.
+    SceneMap map;
+    map.Width = 32;
+    map.Height = 32;
+    ScoreAttackScene scene(map);
+    PlayerX = 240;
+    PlayerY = 216;
+    new TovikEnemyGenerateTask();
+    scene.Step(2);
+    auto* item = scene.H.FindTask<TovikItemTask>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_GT(Distance(item->PosX, item->PosY, 256, 232), 245.0);
+    EXPECT_TRUE(scene.Step(10));
+}
+
+TEST(TovikEnemyGenerateTaskTest, AMapSmallerThanTheSpawnMarginsSpawnsAtTheAreaCorner) {
+    SceneMap map;
+    map.Width = 6;
+    map.Height = 8;
+    ScoreAttackScene scene(map);
+    auto* generator = new TovikEnemyGenerateTask();
+    scene.Step(9);
+    EXPECT_EQ(generator->LiveItems, 1);
+    EXPECT_EQ(generator->LiveButterflies, 2);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(generator->HistoryX[k], 64) << k;
+        EXPECT_EQ(generator->HistoryY[k], 64) << k;
+    }
+}
