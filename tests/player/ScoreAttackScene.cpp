@@ -64,6 +64,7 @@ ScoreAttackScene::ScoreAttackScene(const SceneMap& map, const std::function<void
         beforeStart(H);
     H.Start();
     EXPECT_EQ(H.StartMapScene("./map/test.txt", false), -5) << "only the mapchip sheets are missing";
+    H.RunFrames(1);
 }
 
 bool ScoreAttackScene::Step(int n) {

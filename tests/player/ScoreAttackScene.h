@@ -1,6 +1,6 @@
 // A small map written by the test into the harness's data folder, with sheets whose every pixel names its source
 // point, run headless. The map has no stage start of its own (stage value 21 by default): each test builds the
-// score-attack tasks it needs between frames.
+// score-attack tasks it needs between frames, and may give the map another stage value once the scene runs.
 #pragma once
 
 #include "tests/harness/Harness.h"
@@ -27,7 +27,8 @@ uint32_t GlyphColour(int code);
 
 class ScoreAttackScene {
 public:
-    // Starts the game and switches to the map; afterwards the game stands before the scene's first frame.
+    // Starts the game, switches to the map and runs the scene's first frame, in which the stage start looks at the
+    // stage value.
     explicit ScoreAttackScene(const SceneMap& map = SceneMap{},
                               const std::function<void(Harness&)>& beforeStart = nullptr);
     // Runs n frames; false when the game ended before.
