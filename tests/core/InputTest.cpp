@@ -1,4 +1,5 @@
 #include "tests/core/InputFixture.h"
+#include "tests/harness/Harness.h"
 
 #include <vector>
 
@@ -96,6 +97,41 @@ TEST_F(InputTest, StartUpClearsKeysAndSetsTheDefaultConfiguration) {
     EXPECT_EQ(MenuActionMask, 16);
     EXPECT_EQ(PauseMask, 2048);
     EXPECT_EQ(MenuPauseMask, 2048);
+}
+
+TEST(InputInGame, TheFrameLoopFoldsKeysAndPadIntoTheWordEveryFrame) {
+    Harness game;
+    game.Start();
+    struct Frame {
+        std::vector<int> keys;
+        int padButton; // XInput button bit held on pad 1, -1 for no pad
+        int32_t word;
+        bool newRight;
+    };
+    const Frame frames[] = {
+        {{}, -1, 0, false},
+        {{205}, -1, InputRight, true},
+        {{205}, -1, InputRight, false},
+        {{205}, 2, InputLeft | InputRight, false},
+        {{}, 3, InputRight, false},
+        {{}, -1, 0, false},
+        {{}, 3, InputRight, true},
+        {{32, 203}, 3, InputLeft | InputRight, false},
+    };
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        const Frame& f = frames[i];
+        game.ReleaseAllKeys();
+        for (int key : f.keys)
+            game.HoldKey(key);
+        XInputPadState pad{};
+        if (f.padButton >= 0)
+            pad.Buttons[f.padButton] = 1;
+        HeadlessSetXInputPad(f.padButton >= 0 ? &pad : nullptr);
+        ASSERT_EQ(game.RunFrames(1), 1);
+        EXPECT_EQ(Input, f.word) << "frame " << i;
+        EXPECT_EQ(NewPress(InputRight), f.newRight) << "frame " << i;
+    }
+    HeadlessSetXInputPad(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "core/Sound.h"
+
+#include "core/FrameState.h"
+#include "core/Input.h"
+#include "core/Progress.h"
 #include "platform/Headless.h"
 #include "tests/core/FixtureFiles.h"
+#include "tests/harness/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +401,75 @@ TEST_F(SoundTest, WithoutASongNoMusicOperationTouchesASound) {
     StopBGM();
     EXPECT_EQ(CurrentMusicSlot, -1);
     EXPECT_EQ(MusicFadeStep, 0.0);
+}
+
+// The real game headless: the title screen starts song 4, which loops from 12 s, in its first frame; the frame
+// loop fades the music after every update pass and resumes it when the pause ends.
+class SoundInGameTest : public ::testing::Test {
+protected:
+    void Start(int64_t song4Length) {
+        WriteOggVorbis(Game.DataPath(SongPath(4)).string(), Rate, song4Length);
+        Game.Start();
+        Game.RunFrames(1);
+        ASSERT_GE(CurrentMusicSlot, 0);
+        ASSERT_EQ(MusicCache[CurrentMusicSlot].Id, 4);
+        Song = MusicCache[CurrentMusicSlot].Handle;
+        ASSERT_EQ(IsSoundPlaying(Song), 1);
+    }
+
+    Harness Game;
+    int Song = 0;
+};
+
+TEST_F(SoundInGameTest, TitleSongLoopsBackToItsLoopStartSampleExact) {
+    const int64_t loopStart = 12 * int64_t(Rate), length = loopStart + 2000;
+    Start(length);
+    int64_t position = HeadlessSoundPosition(Song);
+    ASSERT_EQ(position % FrameSamples, 0);
+    int framesBeforeEnd = int((length - 1 - position) / FrameSamples);
+    Game.RunFrames(framesBeforeEnd);
+    position += int64_t(framesBeforeEnd) * FrameSamples;
+    EXPECT_EQ(HeadlessSoundPosition(Song), position);
+    Game.RunFrames(1);
+    EXPECT_EQ(HeadlessSoundPosition(Song), loopStart + position + FrameSamples - length);
+    EXPECT_EQ(IsSoundPlaying(Song), 1);
+}
+
+TEST_F(SoundInGameTest, PausedSongResumesWhereItStopped) {
+    Start(ShortSong * 4);
+    Game.RunFrames(9);
+    PauseAllowed = 1;
+    Game.SetInputWord(InputPause);
+    Game.RunFrames(1);
+    ASSERT_EQ(Paused, 1);
+    int64_t stopped = HeadlessSoundPosition(Song);
+    EXPECT_EQ(stopped, 10 * FrameSamples);
+    EXPECT_EQ(MusicPaused, 1);
+    EXPECT_EQ(IsSoundPlaying(Song), 0);
+
+    Game.SetInputWord(0);
+    Game.RunFrames(20);
+    EXPECT_EQ(HeadlessSoundPosition(Song), stopped);
+    Game.SetInputWord(InputPause); // a second press closes the menu
+    ASSERT_TRUE(Game.RunUntil([] { return Paused == 0; }, 120));
+    EXPECT_EQ(MusicPaused, 0);
+    EXPECT_EQ(IsSoundPlaying(Song), 1);
+    EXPECT_EQ(HeadlessSoundPosition(Song), stopped + FrameSamples);
+}
+
+TEST_F(SoundInGameTest, FadeReachesSilenceAfterItsFramesAndStopsTheSong) {
+    Start(ShortSong * 4);
+    EXPECT_EQ(HeadlessSoundVolume(Song), 204);
+    MusicFadeStep = -(MusicFadeLevel / 60);
+    for (int frame = 1; frame < 60; ++frame) {
+        Game.RunFrames(1);
+        EXPECT_EQ(HeadlessSoundVolume(Song), int((255.0 - 4.25 * frame) * 0.8)) << "frame " << frame;
+        ASSERT_EQ(IsSoundPlaying(Song), 1) << "frame " << frame;
+    }
+    Game.RunFrames(1);
+    EXPECT_EQ(HeadlessSoundVolume(Song), 0);
+    EXPECT_EQ(IsSoundPlaying(Song), 0);
+    EXPECT_EQ(CurrentMusicSlot, -1);
 }
 
 } // namespace

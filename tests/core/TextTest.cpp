@@ -1,10 +1,12 @@
 #include "core/Text.h"
 #include "platform/Headless.h"
 #include "tests/core/FixtureFiles.h"
+#include "tests/harness/Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ constexpr int FontCells[FontCount] = {8, 16, 16, 8, 24, 24};
 const char* const FontFiles[FontCount] = {"graphics/font8.png",      "graphics/font16.png", "graphics/font16_edge.png",
                                           "graphics/font8_edge.png", "graphics/font24.png", "graphics/font24_edge.png"};
 constexpr uint32_t Black = 0xFF000000u;
+constexpr const char* AccentedText = "A\u00E9B"; // four bytes, three characters
 
 // Every cell of a fixture sheet is one solid colour that names its glyph, font and half, so a pixel of the
 // surface tells which source rectangle was drawn there.
@@ -21,7 +24,7 @@ uint32_t GlyphColour(int code, int font, bool upperHalf) {
     return 0xFF000000u | uint32_t(code) << 16 | uint32_t(font * 16 + (upperHalf ? 8 : 0) + 4) << 8 | 0x80u;
 }
 
-void WriteFontSheet(int font) {
+void WriteFontSheet(int font, const std::string& folder = "") {
     int d = FontCells[font];
     int halves = font == 3 ? 2 : 1;
     int width = 8 * d * halves, height = 8 * d;
@@ -32,40 +35,48 @@ void WriteFontSheet(int font) {
             int code = 33 + (x % (8 * d)) / d + y / d * 8;
             pixels[size_t(y) * width + x] = GlyphColour(code, font, half == 1);
         }
-    WritePng(FontFiles[font], width, height, pixels.data());
+    WritePng(folder + FontFiles[font], width, height, pixels.data());
 }
 
+// Draws whatever the test gives it on top of everything else in the frame, over a black box of its own, so
+// that the composed surface shows the text alone.
+class TextProbeTask : public Character {
+public:
+    TextProbeTask() : Character(-1, 0, 0) {
+        CharRegist(TableGeneral);
+        DrawLayer = 1;
+    }
+    void Update() override { DrawRegist(); }
+    void FrozenUpdate() override { DrawRegist(); }
+    void Draw() override {
+        SetBlendMode(BlendNone, 0);
+        SetBrightness(255, 255, 255);
+        DrawRectangle(0, 0, 512, 288, MakeColor(0, 0, 0), 1);
+        if (DrawText)
+            DrawText();
+    }
+    std::function<void()> DrawText;
+};
+
+// The real game started headless on fixture font sheets; each test draws through a probe task and reads the
+// composed surface after the frame.
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseHeadlessPlatform(true);
-        for (auto& sheet : FontSheets)
-            sheet = 0;
         for (int font = 0; font < FontCount; ++font)
-            WriteFontSheet(font);
-        ASSERT_EQ(LoadFonts(), 0);
-        Surface = CreateOffscreenImage(512, 288, 0);
-        SetDrawTarget(Surface);
-        SetBlendMode(BlendNone, 0);
-        SetBrightness(255, 255, 255);
-        ClearDrawTarget();
-    }
-    void TearDown() override {
-        for (auto& sheet : FontSheets) {
-            ReleaseHandle(sheet);
-            sheet = 0;
-        }
-        ReleaseHandle(Surface);
+            WriteFontSheet(font, Game.DataPath().string() + "/");
+        Game.Start();
+        for (int font = 0; font < FontCount; ++font)
+            ASSERT_GT(FontSheets[font], 0) << "font " << font << " loaded at start-up";
+        Probe = new TextProbeTask();
     }
 
-    uint32_t Pixel(int x, int y) const {
-        int w = 0, h = 0;
-        const uint32_t* pixels = HeadlessImagePixels(Surface, &w, &h);
-        EXPECT_NE(pixels, nullptr);
-        if (!pixels || x < 0 || y < 0 || x >= w || y >= h)
-            return 0;
-        return pixels[size_t(y) * w + x];
+    // Runs one frame with the probe drawing `draw`.
+    void Show(std::function<void()> draw) {
+        Probe->DrawText = std::move(draw);
+        Game.RunFrames(1);
     }
+    uint32_t Pixel(int x, int y) const { return Game.Pixel(x, y); }
     // The part of the rectangle on the surface holds one colour, and nothing else.
     void ExpectRect(int x, int y, int w, int h, uint32_t colour, const std::string& what) const {
         for (int py = std::max(y, 0); py < std::min(y + h, 288); ++py)
@@ -87,8 +98,8 @@ protected:
         ExpectRect(x + 8 * int(shown.size()), y, 1, 8, Black, what + " right of the text");
     }
 
-    TempDataFolder Folder;
-    int Surface = 0;
+    Harness Game;
+    TextProbeTask* Probe = nullptr;
 };
 
 TEST_F(TextTest, DrawNumberPadsLeadingZerosAndKeepsTheLastDigit) {
@@ -104,8 +115,7 @@ TEST_F(TextTest, DrawNumberPadsLeadingZerosAndKeepsTheLastDigit) {
         {1002, 4, ' ', "1002"},   {2147483647, 12, ' ', "  2147483647"},
     };
     for (const auto& c : cases) {
-        ClearDrawTarget();
-        DrawNumber(c.value, c.digits, 40, 100, c.pad);
+        Show([&] { DrawNumber(c.value, c.digits, 40, 100, c.pad); });
         ExpectFont0(c.shown, 40, 100, std::to_string(c.value) + " in " + std::to_string(c.digits));
     }
 }
@@ -117,8 +127,7 @@ TEST_F(TextTest, DrawNumberClampsValuesTheDigitsCannotShow) {
     };
     const Case cases[] = {{123456789, 8, "99999999"}, {-5, 4, "   0"}, {1000, 3, "999"}};
     for (const auto& c : cases) {
-        ClearDrawTarget();
-        DrawNumber(c.value, c.digits, 40, 100, ' ');
+        Show([&] { DrawNumber(c.value, c.digits, 40, 100, ' '); });
         ExpectFont0(c.shown, 40, 100, std::to_string(c.value));
     }
 }
@@ -134,8 +143,7 @@ TEST_F(TextTest, DrawNumberCenteredStartsHalfWayLessFourPixelsPerDigit) {
         {999, 300, 100, 188, "999"}, {10, 0, 0, -8, "10"},
     };
     for (const auto& c : cases) {
-        ClearDrawTarget();
-        DrawNumberCentered(c.value, c.x1, c.x2, 60);
+        Show([&] { DrawNumberCentered(c.value, c.x1, c.x2, 60); });
         ExpectFont0(c.shown, c.x, 60, std::to_string(c.value));
     }
 }
@@ -154,8 +162,7 @@ TEST_F(TextTest, DrawStringCenteredTruncatesEachHalving) {
         {"XYZ", 0, 512, 5, 3, 217},   // 256 - 81/2 + 3/2 = 256 - 40 + 1
     };
     for (const auto& c : cases) {
-        ClearDrawTarget();
-        EXPECT_TRUE(DrawStringCentered(c.text, c.x1, c.x2, 150, c.font, c.spacing));
+        Show([&] { EXPECT_TRUE(DrawStringCentered(c.text, c.x1, c.x2, 150, c.font, c.spacing)); });
         int d = FontCells[c.font];
         int step = d + c.spacing;
         for (int i = 0; c.text[i]; ++i)
@@ -168,53 +175,48 @@ TEST_F(TextTest, DrawStringCenteredTruncatesEachHalving) {
 TEST_F(TextTest, DrawStringCenteredRefusesTextsOf160Characters) {
     std::string text159(159, 'A');
     text159[60] = 'B';
-    EXPECT_TRUE(DrawStringCentered(text159.c_str(), 0, 512, 20, 0, 0));
+    Show([&] { EXPECT_TRUE(DrawStringCentered(text159.c_str(), 0, 512, 20, 0, 0)); });
     // 256 - 159 * 8 / 2 = -380: character 60 lands at x 100.
     ExpectRect(100, 20, 8, 8, GlyphColour('B', 0, false), "character 60 of 159");
     ExpectRect(92, 20, 8, 8, GlyphColour('A', 0, false), "character 59 of 159");
 
-    ClearDrawTarget();
     std::string text160(160, 'A');
-    EXPECT_FALSE(DrawStringCentered(text160.c_str(), 0, 512, 20, 0, 0));
-    EXPECT_FALSE(DrawStringCentered((text160 + "AAAA").c_str(), 0, 512, 20, 0, 0));
+    Show([&] {
+        EXPECT_FALSE(DrawStringCentered(text160.c_str(), 0, 512, 20, 0, 0));
+        EXPECT_FALSE(DrawStringCentered((text160 + "AAAA").c_str(), 0, 512, 20, 0, 0));
+    });
     ExpectRect(0, 20, 512, 8, Black, "nothing drawn for 160 characters");
 }
 
 TEST_F(TextTest, CharactersWithoutAGlyphLeaveABlankCell) {
-    DrawStringW("A bB", 10, 40, 1, 0);
+    Show([] { DrawStringW("A bB", 10, 40, 1, 0); });
     ExpectRect(10, 40, 16, 16, GlyphColour('A', 1, false), "A");
     ExpectRect(26, 40, 32, 16, Black, "blank and lower case");
     ExpectRect(58, 40, 16, 16, GlyphColour('B', 1, false), "B, 48 pixels right of the A");
 
-    ClearDrawTarget();
-    DrawStringW("!`a{ ", 0, 0, 0, 0);
+    Show([] { DrawStringW("!`a{ ", 0, 0, 0, 0); });
     ExpectRect(0, 0, 8, 8, GlyphColour('!', 0, false), "code 33");
     ExpectRect(8, 0, 8, 8, GlyphColour('`', 0, false), "code 96");
     ExpectRect(16, 0, 32, 8, Black, "codes 97, 123 and 32");
 }
 
 TEST_F(TextTest, EightBitStringsTakeOnePlacePerByteAndDrawNothingForHighBytes) {
-    DrawString8("A\xC3\xA9"
-                "B",
-                0, 0);
+    Show([] { DrawString8(AccentedText, 0, 0); });
     ExpectFont0("A  B", 0, 0, "8-bit string");
 
-    ClearDrawTarget();
-    DrawStringW("A\xC3\xA9"
-                "B",
-                0, 20, 0, 0);
+    Show([] { DrawStringW(AccentedText, 0, 20, 0, 0); });
     ExpectFont0("A B", 0, 20, "UTF-8 string, one place per character");
 }
 
 TEST_F(TextTest, SpacingAddsToEveryStep) {
-    DrawStringW("ABC", 4, 30, 4, 5);
+    Show([] { DrawStringW("ABC", 4, 30, 4, 5); });
     for (int i = 0; i < 3; ++i)
         ExpectRect(4 + 29 * i, 30, 24, 24, GlyphColour('A' + i, 4, false), "character " + std::to_string(i));
     ExpectRect(28, 30, 5, 24, Black, "gap after the first character");
 }
 
 TEST_F(TextTest, FontThreeStandsSixteenPixelsTallFromTwoHalves) {
-    DrawStringW("HI", 100, 100, 3, 1);
+    Show([] { DrawStringW("HI", 100, 100, 3, 1); });
     for (int i = 0; i < 2; ++i) {
         int x = 100 + 9 * i;
         char c = "HI"[i];
@@ -225,7 +227,24 @@ TEST_F(TextTest, FontThreeStandsSixteenPixelsTallFromTwoHalves) {
     ExpectRect(100, 108, 17, 1, Black, "row below the text");
 }
 
-TEST_F(TextTest, LoadFontsReportsTheFirstSheetThatFailsInItsOrder) {
+// LoadFonts called by itself on sheets written into a fresh folder.
+class FontLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseHeadlessPlatform(true);
+        for (auto& sheet : FontSheets)
+            sheet = 0;
+    }
+    void TearDown() override {
+        for (auto& sheet : FontSheets) {
+            ReleaseHandle(sheet);
+            sheet = 0;
+        }
+        HeadlessSetLoadCostMilliseconds(0);
+    }
+};
+
+TEST_F(FontLoadingTest, ReportsTheFirstSheetThatFailsInItsOrder) {
     struct Case {
         std::vector<int> missing;
         int code;
@@ -266,7 +285,7 @@ TEST_F(TextTest, LoadFontsReportsTheFirstSheetThatFailsInItsOrder) {
     }
 }
 
-TEST_F(TextTest, LoadFontsSharesEighteenAttemptsAmongAllSheets) {
+TEST_F(FontLoadingTest, AllSheetsShareEighteenAttempts) {
     struct Case {
         int corrupt; // a sheet that opens but never decodes
         int attempts;
@@ -285,7 +304,6 @@ TEST_F(TextTest, LoadFontsSharesEighteenAttemptsAmongAllSheets) {
         EXPECT_EQ(LoadFonts(), c.code) << "corrupt font " << c.corrupt;
         EXPECT_EQ(ReadMicrosecondClock() - before, c.attempts * 1000) << "corrupt font " << c.corrupt;
     }
-    HeadlessSetLoadCostMilliseconds(0);
 }
 
 } // namespace

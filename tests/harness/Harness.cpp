@@ -9,6 +9,8 @@
 #include "core/Scroll.h"
 #include "core/Settings.h"
 #include "core/Sheets.h"
+#include "core/Sound.h"
+#include "core/Text.h"
 #include "platform/Headless.h"
 
 #include <cstdlib>
@@ -70,6 +72,28 @@ void ResetEngineState() {
     Input = PrevInput = 0;
     memset(KeyState, 0, sizeof KeyState);
     memset(PrevKeyState, 0, sizeof PrevKeyState);
+    PadXInput = XInputPadState{};
+    PadDirectInput = DirectInputPadState{};
+    KeyCodeDown = 208;
+    KeyCodeLeft = 203;
+    KeyCodeRight = 205;
+    KeyCodeUp = 200;
+    KeyCodePause = 1;
+    ActionMask = MenuActionMask = InputAction;
+    PauseMask = MenuPauseMask = InputPause;
+
+    for (int id = 0; id < SeCount; ++id)
+        SeHandles[id] = SeSlotVolume[id] = 0;
+    for (auto& entry : MusicTable)
+        entry = MusicEntry{};
+    for (auto& slot : MusicCache)
+        slot = MusicSlot{};
+    CurrentMusicSlot = -1;
+    MusicPaused = 0;
+    MusicFadeLevel = 255.0;
+    MusicFadeStep = 0.0;
+    for (auto& sheet : FontSheets)
+        sheet = 0;
 
     uint8_t noKeys[256] = {};
     HeadlessSetKeys(noKeys);
