@@ -1,0 +1,366 @@
+// The score attack from the title through play, the pause and game-over menus, to the ending and back, driven
+// headless through the real frame loop on small maps.
+#include "core/FrameState.h"
+#include "core/Input.h"
+#include "core/MapData.h"
+#include "core/PlayerState.h"
+#include "core/Progress.h"
+#include "core/Settings.h"
+#include "player/TovikEnemyGenerateTask.h"
+#include "player/TovikPlayerTask.h"
+#include "screens/BlackOutOffTask.h"
+#include "screens/StageStartTask.h"
+#include "screens/TitleScreenTask.h"
+#include "screens/TovikEndingButterflyTask.h"
+#include "screens/TovikEndingDoorTask.h"
+#include "screens/TovikGameOverMenuTask.h"
+#include "screens/TovikGotoEndingTask.h"
+#include "screens/TovikPauseMenuTask.h"
+#include "screens/TovikStatusDispTask.h"
+#include "tests/screens/ScoreAttackFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace {
+void Tap(Harness& h, int32_t word) {
+    h.SetInputWord(word);
+    h.RunFrames(1);
+    h.SetInputWord(0);
+    h.RunFrames(1);
+}
+
+int32_t SavedBestScore(const Harness& h) {
+    std::string bytes = h.ReadDataFile(SettingsFileName);
+    int32_t best = -1;
+    if (bytes.size() == 16)
+        std::memcpy(&best, bytes.data() + 12, 4);
+    return best;
+}
+
+// Starts the game and goes straight to the first map, as RETRY from the pause menu would.
+void StartOnFirstMap(Harness& h) {
+    WriteScoreAttackMaps(h);
+    h.Start();
+    h.StartMapScene("./map/map2.txt", false); // no mapchip sheets: the maps load without pictures
+    ASSERT_EQ(Current().Valid, 1);
+}
+
+// The ending's script waits for the scripted player to reach points; the tests place it there rather than
+// depend on its walking.
+void MovePlayerTo(Harness& h, double x) {
+    auto* player = h.FindTask<TovikPlayerTask>();
+    ASSERT_NE(player, nullptr);
+    player->PosX = x;
+    PlayerX = x;
+}
+
+// Frames run until the condition holds (before each frame), or -1.
+int FramesUntil(Harness& h, const std::function<bool()>& done, int limit) {
+    int64_t start = h.Frame();
+    return h.RunUntil(done, limit) ? int(h.Frame() - start) : -1;
+}
+
+// Runs the first map until its pause may open, then opens it.
+TovikPauseMenuTask* OpenPause(Harness& h) {
+    h.RunFrames(40);
+    Tap(h, InputPause);
+    return h.FindTask<TovikPauseMenuTask>();
+}
+} // namespace
+
+TEST(ScoreAttackFlow, StartGameFromTheTitleStartsPlayOnTheFirstMapAfterTheReadyJingle) {
+    Harness h;
+    WriteScoreAttackMaps(h);
+    h.Start();
+    auto* title = h.FindTask<TitleScreenTask>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return title->InputOn == 1; }, 200));
+    Score = 777;
+    ItemCount = 5;
+    Tap(h, InputAction);
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<StageStartTask>() != nullptr; }, 300));
+    EXPECT_EQ(h.FindTask<TitleScreenTask>(), nullptr);
+    EXPECT_STREQ(Current().Path, "./map/map2.txt");
+    EXPECT_EQ(Current().StageValue, 11);
+    EXPECT_NE(h.FindTask<BlackOutOffTask>(), nullptr);
+    EXPECT_EQ(h.FindTask<TovikPlayerTask>(), nullptr);
+
+    h.RunFrames(1);
+    auto* player = h.FindTask<TovikPlayerTask>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Scripted, 0);
+    EXPECT_NE(h.FindTask<TovikEnemyGenerateTask>(), nullptr);
+    EXPECT_EQ(Score, 0);
+    EXPECT_EQ(ItemCount, 0);
+    EXPECT_EQ(PauseAllowed, 0);
+    h.RunFrames(30);
+    EXPECT_EQ(PauseAllowed, 1);
+    auto* fade = h.FindTask<BlackOutOffTask>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->Alpha, 255 - 31 * 5);
+}
+
+TEST(ScoreAttackFlow, APausePressInTheFirst31FramesDoesNothingAndFromThe32ndOpensTheMenu) {
+    struct Case {
+        int pressFrame;
+        bool opens;
+    };
+    for (const Case& c : {Case{31, false}, Case{32, true}}) {
+        Harness h;
+        StartOnFirstMap(h);
+        h.RunFrames(c.pressFrame - 1);
+        h.SetInputWord(InputPause);
+        h.RunFrames(1);
+        EXPECT_EQ(h.FindTask<TovikPauseMenuTask>() != nullptr, c.opens) << c.pressFrame;
+        EXPECT_EQ(Paused, c.opens ? 1 : 0) << c.pressFrame;
+        EXPECT_EQ(Frozen, c.opens ? 1 : 0) << c.pressFrame;
+    }
+}
+
+TEST(ScoreAttackFlow, ReturnToGameResumesTheWorld) {
+    Harness h;
+    StartOnFirstMap(h);
+    TovikPauseMenuTask* menu = OpenPause(h);
+    ASSERT_NE(menu, nullptr);
+    Tap(h, InputAction);
+    h.RunFrames(8);
+    EXPECT_EQ(h.FindTask<TovikPauseMenuTask>(), nullptr);
+    EXPECT_EQ(Paused, 0);
+    EXPECT_EQ(Frozen, 0);
+}
+
+TEST(ScoreAttackFlow, PauseRetryRestartsTheFirstMapWithFreshHealthGemsAndTime) {
+    Harness h;
+    WriteScoreAttackMaps(h);
+    h.Start();
+    h.StartMapScene("./map/other.txt", false);
+    ASSERT_EQ(Current().Valid, 1);
+    TovikPauseMenuTask* menu = OpenPause(h);
+    ASSERT_NE(menu, nullptr);
+    auto* oldStart = h.FindTask<StageStartTask>();
+    Health = 2;
+    GemCount = 7;
+    TimeLeft = 50;
+    // A map a boss's defeat preloaded into the other slot must not be the one switched to.
+    Other().Load("./map/ending.txt");
+    ASSERT_EQ(Other().Valid, 1);
+    Tap(h, InputDown);
+    Tap(h, InputAction);
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<TovikPauseMenuTask>() == nullptr; }, 40));
+    auto* start = h.FindTask<StageStartTask>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_NE(start, oldStart);
+    EXPECT_EQ(start->Frame, 0);
+    EXPECT_STREQ(Current().Path, "./map/map2.txt");
+    EXPECT_EQ(Health, 4);
+    EXPECT_EQ(GemCount, 0);
+    EXPECT_EQ(TimeLeft, 181);
+    EXPECT_EQ(Paused, 0);
+    EXPECT_EQ(Frozen, 0);
+    EXPECT_EQ(Other().Valid, 0);
+}
+
+TEST(ScoreAttackFlow, PauseExitToTitleReturnsToTheTitle) {
+    Harness h;
+    StartOnFirstMap(h);
+    ASSERT_NE(OpenPause(h), nullptr);
+    Tap(h, InputUp);
+    Tap(h, InputAction);
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<TitleScreenTask>() != nullptr; }, 40));
+    EXPECT_EQ(h.FindTask<TovikPlayerTask>(), nullptr);
+    EXPECT_EQ(Current().Valid, 0);
+    EXPECT_EQ(Paused, 0);
+}
+
+TEST(ScoreAttackFlow, GameOverRetryRestartsTheCurrentMapWithFreshHealthGemsAndTime) {
+    Harness h;
+    WriteScoreAttackMaps(h);
+    h.Start();
+    h.StartMapScene("./map/other.txt", false);
+    ASSERT_EQ(Current().Valid, 1);
+    h.RunFrames(40);
+    // What the player's death leaves: no health, and the menu built two frames later.
+    Health = 0;
+    GemCount = 4;
+    TimeLeft = 99;
+    auto* menu = new TovikGameOverMenuTask();
+    ASSERT_TRUE(h.RunUntil([&] { return menu->State == TovikGameOverMenuTask::Choosing; }, 100));
+    EXPECT_EQ(Frozen, 1);
+    Tap(h, InputPause); // the pause cannot open over the dead player's menu
+    EXPECT_EQ(h.FindTask<TovikPauseMenuTask>(), nullptr);
+    Tap(h, InputAction);
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<TovikGameOverMenuTask>() == nullptr; }, 40));
+    EXPECT_NE(h.FindTask<StageStartTask>(), nullptr);
+    EXPECT_STREQ(Current().Path, "./map/other.txt");
+    EXPECT_EQ(Current().StageValue, 10);
+    EXPECT_EQ(Health, 4);
+    EXPECT_EQ(GemCount, 0);
+    EXPECT_EQ(TimeLeft, 181);
+    EXPECT_EQ(Frozen, 0);
+}
+
+TEST(ScoreAttackFlow, GameOverExitToTitleReturnsToTheTitle) {
+    Harness h;
+    StartOnFirstMap(h);
+    h.RunFrames(40);
+    Health = 0;
+    auto* menu = new TovikGameOverMenuTask();
+    ASSERT_TRUE(h.RunUntil([&] { return menu->State == TovikGameOverMenuTask::Choosing; }, 100));
+    Tap(h, InputDown);
+    Tap(h, InputAction);
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<TitleScreenTask>() != nullptr; }, 60));
+    EXPECT_EQ(Health, 4); // the title's new run
+    EXPECT_EQ(Frozen, 0);
+}
+
+namespace {
+struct EndingCase {
+    int Items;
+    bool Opens;
+    int FinalScore;
+};
+
+void PlayEnding(const EndingCase& c) {
+    SCOPED_TRACE(c.Items);
+    Harness h;
+    StartOnFirstMap(h);
+    h.RunFrames(40);
+    ItemCount = c.Items;
+    Score = 4321;
+    // What the countdown does when it runs out.
+    TimeLeft = 0;
+    Frozen = 1;
+    PauseAllowed = 0;
+    new TovikGotoEndingTask();
+    EXPECT_EQ(FramesUntil(
+                  h, [] { return Current().StageValue == 22; }, 300),
+              86 + 50);
+    EXPECT_STREQ(Current().Path, "./map/ending.txt");
+    EXPECT_EQ(Current().Layers[2].Alpha, 255); // until the stage start's first frame
+
+    h.RunFrames(1);
+    auto* door = h.FindTask<TovikEndingDoorTask>();
+    ASSERT_NE(door, nullptr);
+    EXPECT_NE(h.FindTask<TovikStatusDispTask>(), nullptr);
+    EXPECT_EQ(Current().Layers[2].Alpha, 0);
+    EXPECT_EQ(door->DrawLayer, 18);
+    EXPECT_EQ(h.FindTask<TovikPlayerTask>(), nullptr);
+    EXPECT_EQ(ItemCount, c.Items);
+    EXPECT_EQ(Score, 4321);
+
+    // State 0: a second, then the scripted player comes in and is walked right to x 160.
+    ASSERT_GE(FramesUntil(
+                  h, [&] { return door->Frame > 61; }, 100),
+              0);
+    auto* player = h.FindTask<TovikPlayerTask>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->InputWord, &door->ScriptInput);
+    EXPECT_EQ(player->PrevInputWord, &door->ScriptPrevInput);
+    EXPECT_EQ(PauseAllowed, 1);
+    EXPECT_EQ(door->ScriptInput, InputRight);
+    MovePlayerTo(h, 160);
+    h.RunFrames(1);
+    ASSERT_EQ(door->State, TovikEndingDoorTask::CountItems);
+
+    // State 1: an item every 20 frames; the decision at the first multiple of 20 after the last arrival.
+    int decideAfter = c.Items == 0 ? 20 : 20 * c.Items + 100;
+    EXPECT_EQ(FramesUntil(
+                  h, [&] { return door->State != TovikEndingDoorTask::CountItems; }, 600),
+              decideAfter);
+    EXPECT_EQ(door->ItemsArrived, c.Items);
+    EXPECT_EQ(door->LampSrcX, std::min(16 * c.Items, 224));
+    EXPECT_EQ(ItemCount, 0);
+    EXPECT_EQ(Score, c.Opens ? c.FinalScore : 4321);
+
+    if (c.Opens) {
+        ASSERT_EQ(door->State, TovikEndingDoorTask::DoorOpens);
+        ASSERT_GE(FramesUntil(
+                      h, [&] { return door->Frame > 222; }, 300),
+                  0);
+        EXPECT_EQ(door->DoorPhase, 2);
+        EXPECT_EQ(door->SrcX, 192);
+        EXPECT_EQ(door->Glow, 96);
+        EXPECT_EQ(door->ScriptInput, InputRight);
+        MovePlayerTo(h, 320);
+        h.RunFrames(1);
+        ASSERT_EQ(door->State, TovikEndingDoorTask::WhiteOut);
+        EXPECT_EQ(door->DrawLayer, 8);
+        ASSERT_GE(FramesUntil(
+                      h, [&] { return door->State == TovikEndingDoorTask::BehindTheDoor; }, 100),
+                  0);
+        EXPECT_EQ(door->DoorShown, 0);
+        EXPECT_EQ(Current().Layers[1].Alpha, 0);
+        EXPECT_EQ(Current().Layers[2].Alpha, 255);
+        EXPECT_EQ(h.Tasks<TovikEndingButterflyTask>().size(), 3u);
+        EXPECT_EQ(door->ScriptInput, 0);
+        h.RunFrames(1);
+        EXPECT_EQ(door->ScriptInput, InputLeft);
+        MovePlayerTo(h, 240);
+        ASSERT_GE(FramesUntil(
+                      h, [&] { return door->Fade < 255; }, 200),
+                  0);
+        EXPECT_EQ(PauseAllowed, 0);
+        ASSERT_GE(FramesUntil(
+                      h, [&] { return door->State == TovikEndingDoorTask::Message; }, 100),
+                  0);
+        ASSERT_GE(FramesUntil(
+                      h, [&] { return door->ShowExit == 1; }, 600),
+                  0);
+        EXPECT_STREQ(door->MessageShown, "CONGRATULATIONS!");
+        EXPECT_EQ(door->ShowScore, 1);
+        Tap(h, InputAction);
+    } else {
+        ASSERT_EQ(door->State, TovikEndingDoorTask::TooFewItems);
+        ASSERT_GE(FramesUntil(
+                      h, [&] { return door->ShowTryAgain == 1; }, 100),
+                  0);
+        EXPECT_EQ(door->ScriptInput, InputLeft);
+        MovePlayerTo(h, -32);
+    }
+    h.RunFrames(1);
+    EXPECT_EQ(door->State, TovikEndingDoorTask::FadeToTitle);
+    ASSERT_GE(FramesUntil(
+                  h, [&] { return h.FindTask<TitleScreenTask>() != nullptr; }, 300),
+              0);
+    EXPECT_EQ(HighScore, c.FinalScore);
+    EXPECT_EQ(SavedBestScore(h), c.FinalScore);
+}
+} // namespace
+
+TEST(ScoreAttackFlow, TheCountdownsEndLeadsToTheEndingWhichSaysTryAgainWith13Items) {
+    PlayEnding({13, false, 4321});
+}
+
+TEST(ScoreAttackFlow, TheCountdownsEndLeadsToTheEndingWhichOpensTheDoorWith14Items) {
+    PlayEnding({14, true, 4321});
+}
+
+TEST(ScoreAttackFlow, EveryItemFromTheFifteenthOnAddsAMillionAtTheDoor) {
+    PlayEnding({16, true, 2004321});
+}
+
+TEST(ScoreAttackFlow, WithNoItemsTheEndingDecidesAtOnce) {
+    PlayEnding({0, false, 4321});
+}
+
+TEST(ScoreAttackFlow, TheCountdownsEndOnAMapWithoutAnEndingEntryGoesToTheTitle) {
+    Harness h;
+    WriteScoreAttackMaps(h);
+    h.Start();
+    h.StartMapScene("./map/other.txt", false);
+    ASSERT_EQ(Current().SubMapCount, 1);
+    h.RunFrames(40);
+    TimeLeft = 0;
+    Frozen = 1;
+    PauseAllowed = 0;
+    new TovikGotoEndingTask();
+    EXPECT_EQ(FramesUntil(
+                  h, [&] { return h.FindTask<TitleScreenTask>() != nullptr; }, 300),
+              86 + 50);
+    EXPECT_EQ(Current().Valid, 0);
+    EXPECT_EQ(Other().Valid, 0);
+}
