@@ -1,5 +1,6 @@
 #include "tests/player/ScoreAttackScene.h"
 
+#include "screens/BlackOutOffTask.h"
 #include "tests/core/FixtureFiles.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,21 @@ uint32_t EtcSheetColour(int x, int y) {
 
 uint32_t GlyphColour(int code) {
     return 0xFF000000u | uint32_t(code) << 16 | 0x2000u | 0x10u;
+}
+
+void FeedAttack(Character* task, int power) {
+    HitRecord attack;
+    attack.Kind = HitKindPlayerAttack;
+    attack.Power = power;
+    Harness::FeedHit(task, attack);
+}
+
+void FeedPlayerTouch(Character* task) {
+    HitRecord touch;
+    touch.Kind = HitKindPlayer;
+    touch.Power = 0;
+    touch.OtherType = 0;
+    Harness::FeedHit(task, touch);
 }
 
 namespace {
@@ -69,4 +85,8 @@ ScoreAttackScene::ScoreAttackScene(const SceneMap& map, const std::function<void
 
 bool ScoreAttackScene::Step(int n) {
     return H.RunFrames(n) == n;
+}
+
+bool ScoreAttackScene::WaitForFadeIn() {
+    return H.RunUntil([this] { return H.FindTask<BlackOutOffTask>() == nullptr; }, 60);
 }

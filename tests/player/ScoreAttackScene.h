@@ -25,6 +25,20 @@ uint32_t EtcSheetColour(int x, int y);
 // The colour of every pixel of the glyph of code c in the fixture sheet of font 0.
 uint32_t GlyphColour(int code);
 
+// The tasks of a kind that are not dead; dead ones stay in their table until the next frame's sweep.
+template <class T> std::vector<T*> Alive(const Harness& h) {
+    std::vector<T*> alive;
+    for (T* task : h.Tasks<T>())
+        if (!task->DeadFlag)
+            alive.push_back(task);
+    return alive;
+}
+
+// A contact as the collision pass writes it, seen by the task's next update: a player attack with power 1, or
+// the player's body touching a pick-up.
+void FeedAttack(Character* task, int power = 1);
+void FeedPlayerTouch(Character* task);
+
 class ScoreAttackScene {
 public:
     // Starts the game, switches to the map and runs the scene's first frame, in which the stage start looks at the
@@ -33,6 +47,8 @@ public:
                               const std::function<void(Harness&)>& beforeStart = nullptr);
     // Runs n frames; false when the game ended before.
     bool Step(int n = 1);
+    // Runs frames until the scene's fade-in from black is over, so that pixels show what the tasks drew.
+    bool WaitForFadeIn();
 
     Harness H;
 };

@@ -26,22 +26,6 @@ std::map<int, std::pair<double, double>> ButterflyPositions(const Harness& h) {
     return found;
 }
 
-// The tasks of a kind that are not dead; dead ones stay in their table until the next frame's sweep.
-template <class T> std::vector<T*> Alive(const Harness& h) {
-    std::vector<T*> alive;
-    for (T* task : h.Tasks<T>())
-        if (!task->DeadFlag)
-            alive.push_back(task);
-    return alive;
-}
-
-void Kill(Character* task) {
-    HitRecord attack;
-    attack.Kind = HitKindPlayerAttack;
-    attack.Power = 1;
-    Harness::FeedHit(task, attack);
-}
-
 SceneMap OpenMapWithPillars() {
     SceneMap map;
     map.Width = 64;
@@ -59,7 +43,7 @@ std::map<int, std::pair<double, double>> PlayTo600(const SceneMap& map) {
     scene.Step(200);
     for (auto* b : scene.H.Tasks<TovikEnemyButterflyTask>())
         if (b->TypeId % 3 == 0)
-            Kill(b);
+            FeedAttack(b);
     scene.Step(400);
     return ButterflyPositions(scene.H);
 }
@@ -118,7 +102,7 @@ TEST(TovikEnemyGenerateTaskTest, StageTenKeepsTwentyButterfliesAliveAndRefillsOn
 
     auto butterflies = scene.H.Tasks<TovikEnemyButterflyTask>();
     for (int i = 0; i < 3; ++i)
-        Kill(butterflies[i]);
+        FeedAttack(butterflies[i]);
     struct Check {
         int Frame, Live;
     };
@@ -191,9 +175,7 @@ TEST(TovikEnemyGenerateTaskTest, PickUpsAppearHalfTheSmallerMapDimensionAwayFrom
         ASSERT_EQ(items.size(), 1u);
         TovikItemTask* item = items[0];
         EXPECT_GE(Distance(item->PosX, item->PosY, 300, 200), 256.0) << pickUp;
-        HitRecord touch;
-        touch.Kind = HitKindPlayer;
-        Harness::FeedHit(item, touch);
+        FeedPlayerTouch(item);
         ASSERT_TRUE(scene.H.RunUntil([&] { return item->DeadFlag == 1; }, 20));
     }
 }
