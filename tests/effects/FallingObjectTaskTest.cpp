@@ -3,8 +3,10 @@
 #include "core/MapData.h"
 #include "core/Scroll.h"
 #include "core/TaskTables.h"
+#include "tests/platform/Pixels.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 class FallingObjectTaskTest : public ::testing::Test {
@@ -163,4 +165,54 @@ TEST_F(FallingObjectTaskTest, LeavesTheViewOrTheMapByMoreThanItsSize) {
         piece->Update();
         EXPECT_EQ(bool(piece->DeadFlag), c.Dead) << c.X << "," << c.Y << " bounded " << int(c.MapBounded);
     }
+}
+
+namespace {
+class FallingObjectTaskDrawTest : public PixelTest {
+protected:
+    void SetUp() override {
+        UseHeadlessPlatform(true);
+        DeleteAllTasks();
+        UseTarget(512, 288);
+        Fill(Black);
+        Sprite = MakeImage(16, 16, std::vector<uint32_t>(16 * 16, 0xFFFFFFFFu));
+    }
+    void TearDown() override {
+        ReleaseHandle(Sprite);
+        DeleteAllTasks();
+        ScrollX = ScrollY = 0;
+        PixelTest::TearDown();
+    }
+    FallingObjectTask* Build(int clipX1, int clipY1, int clipX2, int clipY2, int fadeStep, int fadeDelay) const {
+        return new FallingObjectTask(100, 100, Sprite, 0, 0, 16, 16, 0, 18, 0.0, 0.0, 0.0, 0.0, 0, 0.0, 0, clipX1,
+                                     clipY1, clipX2, clipY2, 8.0, 0, -1, fadeStep, fadeDelay, -1);
+    }
+
+    static constexpr uint32_t Black = 0xFF000000u;
+    int Sprite = 0;
+};
+} // namespace
+
+TEST_F(FallingObjectTaskDrawTest, ClipsToItsRectangleInMapPixelsAndGivesTheWholeSurfaceBack) {
+    ScrollX = 10;
+    Build(95, 0, 100, 288, 0, 0)->Draw(); // the sprite covers map x 92..107, screen x 82..97; the clip map x 95..99
+    for (int x = 80; x < 100; ++x)
+        EXPECT_EQ(At(x, 95), x >= 85 && x < 90 ? 0xFFFFFFFFu : Black) << x;
+    DrawRectangle(0, 0, 512, 288, MakeColor(0, 0, 255), 1);
+    EXPECT_EQ(At(0, 0), Opaque(0, 0, 255)) << "the clip is off again";
+    EXPECT_EQ(At(511, 287), Opaque(0, 0, 255));
+}
+
+TEST_F(FallingObjectTaskDrawTest, FadingPieceIsBlendedByItsAlphaAndLeavesBlendingOff) {
+    FallingObjectTask* piece = Build(-1, -1, -1, -1, 100, 0); // alpha 255, then 155 after one update
+    piece->Draw();
+    EXPECT_EQ(At(100, 100), 0xFFFFFFFFu);
+    Fill(Black);
+    piece->Update();
+    piece->Draw();
+    uint32_t faded = At(100, 100);
+    EXPECT_NE(faded, 0xFFFFFFFFu);
+    EXPECT_NE(faded, Black);
+    DrawRectangle(0, 0, 512, 288, MakeColor(0, 0, 255), 1);
+    EXPECT_EQ(At(100, 100), Opaque(0, 0, 255)) << "blending is off again";
 }

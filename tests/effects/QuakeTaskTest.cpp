@@ -2,6 +2,7 @@
 
 #include "core/FrameState.h"
 #include "core/TaskTables.h"
+#include "tests/harness/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,25 @@ TEST_F(QuakeTaskTest, KeepsThePersistFlagItIsGiven) {
     auto* plain = new QuakeTask(10, 0, 4, 0);
     EXPECT_EQ(kept->Persistent, 1);
     EXPECT_EQ(plain->Persistent, 0);
+}
+
+TEST(QuakeTaskFrameLoopTest, ShakesThroughAHitStopAndStillsThePictureOnceSwept) {
+    Harness h;
+    h.Start();
+    new QuakeTask(12, 0, 4, 0);
+    const int expected[13] = {-2, -2, -2, -2, 2, 2, 2, 2, -2, -2, -2, -2, 2};
+    for (int n = 0; n <= 12; ++n) {
+        if (n == 3)
+            RequestHitStop(5); // the world freezes from the next frame on
+        h.RunFrames(1);
+        EXPECT_EQ(ShakeY, expected[n]) << "frame " << n;
+        if (n >= 4 && n <= 7) {
+            EXPECT_EQ(Frozen, 1) << "frame " << n;
+        }
+    }
+    ASSERT_EQ(h.Tasks<QuakeTask>().size(), 1u);
+    EXPECT_TRUE(h.Tasks<QuakeTask>()[0]->DeadFlag);
+    h.RunFrames(1);
+    EXPECT_TRUE(h.Tasks<QuakeTask>().empty());
+    EXPECT_EQ(ShakeY, 0);
 }
