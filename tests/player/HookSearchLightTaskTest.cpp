@@ -1,0 +1,212 @@
+#include "player/HookSearchLightTask.h"
+#include "core/Input.h"
+#include "core/OnlyCollisionTask.h"
+#include "core/PlayerState.h"
+#include "core/TaskTables.h"
+#include "player/HookTargetMarkTask.h"
+#include "tests/player/PlayerScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int None = -20000;
+
+// The player stands with its sprite at (64, 160): the light's 96 x 96 area spans x 32..128 and y 64..160, its
+// upper half is the rectangle down to y 112 and its lower half the disc of radius 48 about (80, 112).
+PlayerMap Standing() {
+    PlayerMap map;
+    map.Floor(12);
+    return map;
+}
+
+} // namespace
+
+TEST(HookSearchLight, AHookTileInReachIsHookedByAPressOnTheGroundAndOneOutOfReachIsNot) {
+    struct Case {
+        const char* Name;
+        int Column, Row;
+        uint8_t Code;
+        bool InLayer0; // placed in the collision layer instead of layer 1
+        int TargetX, TargetY;
+    };
+    const Case cases[] = {
+        {"upper rectangle", 5, 5, 0x22, false, 88, 88},
+        {"second hook code", 5, 5, 0x23, false, 88, 88},
+        {"lower half disc", 4, 8, 0x22, false, 72, 136},
+        {"above the area", 5, 2, 0x22, false, None, None},
+        {"beside the area", 9, 5, 0x22, false, None, None},
+        {"lower corner outside the half disc", 2, 9, 0x22, false, None, None},
+        {"any other code", 5, 5, 0x24, false, None, None},
+        {"hook code in the collision layer only", 5, 5, 0x22, true, None, None},
+    };
+    for (const Case& c : cases) {
+        PlayerMap map = Standing();
+        if (c.InLayer0)
+            map.SetGround(c.Column, c.Row, c.Code);
+        else
+            map.SetHook(c.Column, c.Row, c.Code);
+        PlayerScene scene(map);
+        scene.Step(0);
+        EXPECT_EQ(HookTargetX, c.TargetX) << c.Name;
+        EXPECT_EQ(HookTargetY, c.TargetY) << c.Name;
+        EXPECT_EQ(HookTargetType, None) << c.Name;
+
+        // The press jumps (3 pixels up) and, with a target, attaches in the same frame.
+        TovikPlayerTask& p = scene.Step(InputAction);
+        EXPECT_DOUBLE_EQ(PlayerY, 157.0) << c.Name;
+        if (c.TargetX == None) {
+            EXPECT_EQ(PlayerState, 0) << c.Name;
+            EXPECT_EQ(PlayerHooked, 0) << c.Name;
+            continue;
+        }
+        EXPECT_EQ(PlayerState, 1) << c.Name;
+        EXPECT_EQ(PlayerHooked, 1) << c.Name;
+        EXPECT_EQ(p.AnchorX, c.TargetX) << c.Name;
+        EXPECT_EQ(p.AnchorY, c.TargetY) << c.Name;
+        EXPECT_DOUBLE_EQ(p.RopeLength, std::hypot(80.0 - c.TargetX, 173.0 - c.TargetY)) << c.Name;
+        // Measured from straight up, clockwise positive: the body centre hangs below the anchor.
+        EXPECT_NEAR(p.RopeAngle, std::atan2(80.0 - c.TargetX, c.TargetY - 173.0), 1e-12) << c.Name;
+        EXPECT_EQ(p.SearchOn, 0) << c.Name;
+        EXPECT_EQ(p.CollisionOn, 0) << c.Name;
+        EXPECT_DOUBLE_EQ(p.VelX, 0.0) << c.Name;
+        EXPECT_DOUBLE_EQ(p.VelY, 0.0) << c.Name;
+    }
+}
+
+TEST(HookSearchLight, PicksTheTargetFarthestAheadInTheFacingDirection) {
+    struct Case {
+        const char* Name;
+        int32_t Word; // held for one frame after the first
+        int TargetX;
+    };
+    const Case cases[] = {
+        {"facing right", 0, 104},
+        {"facing left", InputLeft, 72},
+    };
+    for (const Case& c : cases) {
+        PlayerMap map = Standing();
+        map.SetHook(4, 5);
+        map.SetHook(6, 5);
+        PlayerScene scene(map);
+        scene.Step(0);
+        scene.Step(c.Word);
+        EXPECT_EQ(HookTargetX, c.TargetX) << c.Name;
+        EXPECT_EQ(HookTargetY, 88) << c.Name;
+    }
+}
+
+// More hook cells in the cone than the four-entry list holds: the first four in scan order (column by column,
+// top to bottom) are kept, and nothing is written past the list.
+TEST(HookSearchLight, KeepsTheFirstFourHookCellsInScanOrder) {
+    PlayerMap map = Standing();
+    for (int column = 3; column <= 7; ++column)
+        map.SetHook(column, 5);
+    map.SetHook(5, 6);
+    PlayerScene scene(map);
+    scene.Step(0);
+    auto* light = scene.H.FindTask<HookSearchLightTask>();
+    ASSERT_NE(light, nullptr);
+    const int expectedX[4] = {56, 72, 88, 88};
+    const int expectedY[4] = {88, 88, 88, 104};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(light->TileCandX[i], expectedX[i]) << i;
+        EXPECT_EQ(light->TileCandY[i], expectedY[i]) << i;
+    }
+    // Of the two cells at x 88 the earlier is kept.
+    EXPECT_EQ(HookTargetX, 88);
+    EXPECT_EQ(HookTargetY, 88);
+}
+
+TEST(HookSearchLight, ChoosesBetweenATileAndAnEnemyHookPointByFacing) {
+    struct Case {
+        const char* Name;
+        int32_t Word;
+        int EnemyX, EnemyY, EnemyW, HookX, HookY;
+        int TargetX, TargetY, TargetType;
+    };
+    // The tile at column 4, row 5 has its centre at (72, 88).
+    const Case cases[] = {
+        {"same x facing right: the tile", 0, 60, 66, 16, 72, 72, 72, 88, None},
+        {"same x facing left: the enemy", InputLeft, 60, 66, 16, 72, 72, 72, 72, 7},
+        {"enemy farther ahead facing right", 0, 90, 66, 16, 100, 72, 100, 72, 7},
+        {"enemy behind facing right: the tile", 0, 40, 66, 16, 50, 72, 72, 88, None},
+        {"enemy whose body misses the light", 0, 200, 66, 16, 100, 72, 72, 88, None},
+        {"hook point outside the cone", 0, 60, 66, 16, 72, 40, 72, 88, None},
+    };
+    for (const Case& c : cases) {
+        PlayerMap map = Standing();
+        map.SetHook(4, 5);
+        PlayerScene scene(map);
+        new StillEnemy(c.EnemyX, c.EnemyY, c.EnemyW, 16, 0, 7, c.HookX, c.HookY);
+        scene.Step(0);
+        scene.Step(c.Word);
+        EXPECT_EQ(HookTargetX, c.TargetX) << c.Name;
+        EXPECT_EQ(HookTargetY, c.TargetY) << c.Name;
+        EXPECT_EQ(HookTargetType, c.TargetType) << c.Name;
+    }
+}
+
+// The collision pass keeps only the last enemy a player attack touched, so of two enemies in the light only the
+// later one in the table can be the target, even when the other lies farther ahead.
+TEST(HookSearchLight, OfTwoEnemiesInTheLightOnlyTheOneTestedLastIsACandidate) {
+    PlayerScene scene(Standing());
+    new StillEnemy(90, 66, 16, 16, 0, 7, 100, 72);
+    new StillEnemy(50, 66, 16, 16, 0, 8, 60, 72);
+    scene.Step(0);
+    scene.Step(0);
+    EXPECT_EQ(HookTargetX, 60);
+    EXPECT_EQ(HookTargetY, 72);
+    EXPECT_EQ(HookTargetType, 8);
+}
+
+TEST(HookSearchLight, OnTheRopeTheTargetIsGoneAndTheLightFadesOutInFourFrames) {
+    PlayerMap map = Standing();
+    map.SetHook(5, 5);
+    PlayerScene scene(map);
+    auto* light = scene.H.FindTask<HookSearchLightTask>();
+    EXPECT_EQ(light, nullptr); // built by the player's first frame
+    const int fadeIn[] = {12, 24, 36, 48, 48};
+    for (int alpha : fadeIn) {
+        scene.Step(0);
+        light = scene.H.FindTask<HookSearchLightTask>();
+        ASSERT_NE(light, nullptr);
+        EXPECT_EQ(light->Alpha, alpha);
+    }
+    const int fadeOut[] = {36, 24, 12, 0, 0};
+    for (int alpha : fadeOut) {
+        scene.Step(InputAction); // pressed on the first frame, then held: the swing goes on
+        EXPECT_EQ(PlayerHooked, 1);
+        EXPECT_EQ(light->Alpha, alpha);
+        EXPECT_EQ(HookTargetX, None);
+        EXPECT_EQ(HookTargetY, None);
+    }
+}
+
+TEST(HookSearchLight, TheLightAreaIsCentredOverThePlayersHead) {
+    PlayerScene scene(Standing());
+    scene.Step(0);
+    auto* light = scene.H.FindTask<HookSearchLightTask>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_DOUBLE_EQ(light->PosX, 64.0 + 16 - 48);
+    EXPECT_DOUBLE_EQ(light->PosY, 160.0 - 96);
+    EXPECT_EQ(light->TaskTable, TablePlayerAttack);
+    EXPECT_EQ(light->DrawLayer, 18);
+    EXPECT_EQ(light->Power, 0);
+    EXPECT_EQ(light->TypeId, -1);
+}
+
+TEST(HookTargetMark, AnimatesEveryThreeFrames) {
+    PlayerScene scene(Standing());
+    const int expected[] = {0, 0, 0, 32, 32, 32, 64, 64, 64, 96, 96, 96, 0};
+    for (int srcX : expected) {
+        scene.Step(0);
+        auto* mark = scene.H.FindTask<HookTargetMarkTask>();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->SrcX, srcX);
+        EXPECT_EQ(mark->SrcY, 128);
+        EXPECT_EQ(mark->DrawLayer, 13);
+    }
+}

@@ -1,0 +1,137 @@
+#include "core/Input.h"
+#include "core/PlayerState.h"
+#include "tests/player/PlayerScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Standing on a floor at row 12 (y 192): the 24-pixel body box starts 8 below the sprite's top, so the sprite's
+// top rests at 160.
+PlayerMap FlatFloor() {
+    PlayerMap map;
+    map.Floor(12);
+    map.StartX = 64;
+    map.StartY = 160;
+    return map;
+}
+
+} // namespace
+
+TEST(TovikPlayerMovement, StandsOnTheFloorItStartsOn) {
+    PlayerScene scene(FlatFloor());
+    for (int i = 0; i < 10; ++i) {
+        TovikPlayerTask& p = scene.Step(0);
+        EXPECT_EQ(p.State, 0);
+        EXPECT_EQ(p.OnGround, 1);
+        EXPECT_DOUBLE_EQ(PlayerX, 64.0);
+        EXPECT_DOUBLE_EQ(PlayerY, 160.0);
+    }
+    EXPECT_EQ(PlayerWidth, 32);
+    EXPECT_EQ(PlayerHeight, 32);
+    EXPECT_EQ(PlayerBodyX, 8);
+    EXPECT_EQ(PlayerBodyY, 8);
+    EXPECT_EQ(PlayerBodyW, 16);
+    EXPECT_EQ(PlayerBodyH, 24);
+    EXPECT_EQ(PlayerState, 0);
+    EXPECT_EQ(PlayerPrevState, 0);
+    EXPECT_EQ(PlayerSrcX, 256);
+    EXPECT_EQ(PlayerSrcY, 176);
+}
+
+// A held jump rises 3 pixels a frame for 14 frames, then gravity of 0.25 a frame takes over: 42 + 16.5 = 58.5
+// pixels up. The fall reaches 5 pixels a frame and lands 47 frames after the take-off frame.
+TEST(TovikPlayerMovement, AHeldJumpRisesFiftyEightAndAHalfPixelsAndLandsAfterFortySevenFrames) {
+    PlayerScene scene(FlatFloor());
+    scene.Step(0);
+
+    std::vector<double> expected;
+    double y = 160.0, vy = -3.0;
+    for (int frame = 0; frame < 14; ++frame)
+        expected.push_back(y += vy);
+    while (y < 160.0) {
+        vy = std::min(vy + 0.25, 5.0);
+        y += vy;
+        expected.push_back(y < 160.0 ? y : 160.0);
+    }
+    ASSERT_EQ(expected.size(), 48u);
+
+    double apex = 160.0;
+    int airFrames = 0;
+    for (size_t frame = 0; frame < expected.size(); ++frame) {
+        TovikPlayerTask& p = scene.Step(InputAction);
+        EXPECT_DOUBLE_EQ(PlayerY, expected[frame]) << "frame " << frame;
+        apex = std::min(apex, PlayerY);
+        if (!p.OnGround)
+            ++airFrames;
+    }
+    EXPECT_DOUBLE_EQ(160.0 - apex, 58.5);
+    EXPECT_EQ(airFrames, 47);
+    EXPECT_EQ(scene.Player->OnGround, 1);
+    scene.Step(InputAction);
+    EXPECT_DOUBLE_EQ(PlayerY, 160.0);
+    EXPECT_DOUBLE_EQ(scene.Player->VelY, 0.0);
+}
+
+TEST(TovikPlayerMovement, ATappedJumpEndsItsHoldAtOnce) {
+    PlayerScene scene(FlatFloor());
+    scene.Step(0);
+    scene.Step(InputAction);
+    EXPECT_DOUBLE_EQ(PlayerY, 157.0);
+    EXPECT_EQ(scene.Player->JumpEnded, 0);
+    scene.Step(0);
+    EXPECT_EQ(scene.Player->JumpEnded, 1);
+    EXPECT_DOUBLE_EQ(PlayerY, 154.0);
+    scene.Step(0);
+    EXPECT_DOUBLE_EQ(PlayerY, 151.25);
+}
+
+TEST(TovikPlayerMovement, WalkingIntoAWallStopsAtItsFace) {
+    struct Case {
+        const char* Name;
+        int32_t Word;
+        int WallColumn;
+        double StopX;
+        uint8_t Flip;
+    };
+    // Right: the body box (x + 8, 16 wide) stays one pixel short of the wall at 160. Left: it rests on the
+    // right edge of the wall cell ending at 16.
+    const Case cases[] = {
+        {"right", InputRight, 10, 160 - 1 - 16 - 8, 0},
+        {"left", InputLeft, 0, 16 - 8, 1},
+    };
+    for (const Case& c : cases) {
+        PlayerMap map = FlatFloor();
+        for (int row = 0; row < 12; ++row)
+            map.SetGround(c.WallColumn, row);
+        PlayerScene scene(map);
+        double x = 64.0;
+        for (int frame = 0; frame < 60; ++frame) {
+            TovikPlayerTask& p = scene.Step(c.Word);
+            double step = c.Word == InputRight ? 2.0 : -2.0;
+            x = c.Word == InputRight ? std::min(x + step, c.StopX) : std::max(x + step, c.StopX);
+            ASSERT_DOUBLE_EQ(PlayerX, x) << c.Name << " frame " << frame;
+            EXPECT_DOUBLE_EQ(PlayerY, 160.0) << c.Name;
+            EXPECT_EQ(p.OnGround, 1) << c.Name;
+        }
+        EXPECT_DOUBLE_EQ(PlayerX, c.StopX) << c.Name;
+        EXPECT_DOUBLE_EQ(PlayerVelX, 0.0) << c.Name;
+        EXPECT_EQ(PlayerFlip, c.Flip) << c.Name;
+    }
+}
+
+TEST(TovikPlayerMovement, WalkingOffAnEdgeFalls) {
+    PlayerMap map;
+    for (int column = 0; column < 8; ++column)
+        map.SetGround(column, 12);
+    map.Floor(16);
+    PlayerScene scene(map);
+    // The body box's probes are at its left edge and 16 to the right of it; both must leave the ledge (x < 128).
+    ASSERT_TRUE(scene.StepUntil(
+        InputRight, [&] { return scene.Player->OnGround == 0; }, 60));
+    EXPECT_EQ(scene.Player->JumpEnded, 1);
+    EXPECT_GE(PlayerX + 8, 128.0);
+    ASSERT_TRUE(scene.StepUntil(
+        0, [&] { return scene.Player->OnGround == 1; }, 60));
+    EXPECT_DOUBLE_EQ(PlayerY, 256.0 - 32.0);
+}
