@@ -135,3 +135,83 @@ TEST(TovikPlayerMovement, WalkingOffAnEdgeFalls) {
         0, [&] { return scene.Player->OnGround == 1; }, 60));
     EXPECT_DOUBLE_EQ(PlayerY, 256.0 - 32.0);
 }
+
+TEST(TovikPlayerMovement, AFlingPassesThroughAWallUntilTheBodyBoxIsClear) {
+    PlayerMap map;
+    map.Floor(16);
+    for (int column = 10; column <= 12; ++column)
+        for (int row = 0; row < 16; ++row)
+            map.SetGround(column, row);
+    PlayerScene scene(map);
+    TovikPlayerTask& p = scene.Step(0);
+    // Flung right into the wall (x 160..208) from inside it, as a release from the rope may leave it.
+    p.PosX = 150;
+    p.PosY = 100;
+    p.VelX = 6;
+    p.VelY = 0;
+    p.OnGround = 0;
+    p.JumpEnded = 1;
+    p.CollisionOn = 0;
+    double x = 150, vx = 6;
+    for (int frame = 0; frame < 12; ++frame) {
+        bool wasPassing = p.CollisionOn == 0;
+        scene.Step(0);
+        vx *= 0.975;
+        if (wasPassing) {
+            double from = x;
+            x += vx;
+            EXPECT_NEAR(p.PosX, x, 1e-9) << frame;
+            // Clear of the wall once the body box has left it: the floor probes of a falling box look along the
+            // row below where the box was before the move, so that position must be clear too.
+            EXPECT_EQ(p.CollisionOn, int(from + 8) >= 208 ? 1 : 0) << frame;
+        }
+    }
+    EXPECT_EQ(p.CollisionOn, 1);
+    EXPECT_GT(p.PosX + 8, 208.0);
+    // Colliding again, it lands on the floor.
+    ASSERT_TRUE(scene.StepUntil(
+        0, [&] { return p.OnGround == 1; }, 60));
+    EXPECT_DOUBLE_EQ(PlayerY, 256.0 - 32);
+}
+
+TEST(TovikPlayerMovement, PassingThroughStopsAtTheMapBounds) {
+    struct Case {
+        const char* Name;
+        double X, Y, VelX, VelY;
+        double StopX, StopY; // the sprite position the bound leaves
+    };
+    // A solid map: the body box overlaps tiles wherever it goes. The bounds lie 32 pixels inside the map's
+    // edges; the body box is placed one pixel inside them.
+    const Case cases[] = {
+        {"left", 30, 100, -6, 0, 32 + 1 - 8, -1},
+        {"right", 440, 100, 6, 0, 480 - 1 - 16 - 8, -1},
+        {"top", 200, 30, 0, -6, -1, 32 + 1 - 8},
+    };
+    for (const Case& c : cases) {
+        PlayerMap map;
+        for (int row = 0; row < PlayerMap::Height; ++row)
+            for (int column = 0; column < PlayerMap::Width; ++column)
+                map.SetGround(column, row);
+        map.StartY = 100;
+        PlayerScene scene(map);
+        TovikPlayerTask& p = scene.Step(0);
+        p.PosX = c.X;
+        p.PosY = c.Y;
+        p.VelX = c.VelX;
+        p.VelY = c.VelY;
+        p.OnGround = 0;
+        p.JumpEnded = 1;
+        p.CollisionOn = 0;
+        ASSERT_TRUE(scene.StepUntil(
+            0, [&] { return p.CollisionOn == 1; }, 10))
+            << c.Name;
+        if (c.StopX >= 0) {
+            EXPECT_DOUBLE_EQ(p.PosX, c.StopX) << c.Name;
+            EXPECT_DOUBLE_EQ(p.VelX, 0.0) << c.Name;
+        }
+        if (c.StopY >= 0) {
+            EXPECT_DOUBLE_EQ(p.PosY, c.StopY) << c.Name;
+            EXPECT_DOUBLE_EQ(p.VelY, 0.0) << c.Name;
+        }
+    }
+}
