@@ -13,7 +13,9 @@ void PlayerMap::Floor(int row) {
 }
 
 PlayerScene::PlayerScene(const PlayerMap& map, const std::function<void(Harness&)>& beforeStart) {
-    std::string text = "11," + std::to_string(PlayerMap::Width) + "," + std::to_string(PlayerMap::Height) +
+    // Stage value 21: not a score-attack map, so the stage start builds neither a player of its own nor the
+    // butterflies' generator, and the test's player is alone on the map.
+    std::string text = "21," + std::to_string(PlayerMap::Width) + "," + std::to_string(PlayerMap::Height) +
                        ",0,-1\n"
                        "1,test,0,0," +
                        std::to_string(map.StartX) + "," + std::to_string(map.StartY) +

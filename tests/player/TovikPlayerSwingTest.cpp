@@ -7,6 +7,7 @@
 #include "core/TaskTables.h"
 #include "player/TovikPlayerAttackTask.h"
 #include "player/TovikPlayerDragonTailTask.h"
+#include "screens/BlackOutOffTask.h"
 #include "tests/core/FixtureFiles.h"
 #include "tests/player/PlayerScene.h"
 
@@ -422,7 +423,10 @@ TEST(TovikPlayerSwing, ARopeShorterThanTheRingDrawsNoStrip) {
                 sheet[y * 512 + x] = 0xFFFF0000u;
         WritePng(h.DataPath("graphics/common.png").string(), 512, 512, sheet.data());
     });
-    TovikPlayerTask& p = scene.Step(0);
+    // The map's fade-in covers the screen first.
+    ASSERT_TRUE(scene.StepUntil(
+        0, [&] { return scene.H.Tasks<BlackOutOffTask>().empty(); }, 120));
+    TovikPlayerTask& p = *scene.Player;
     // Rising at 10 pixels a frame: the next frame ends with the sprite's top at 92, where the light finds the hook.
     p.PosY = 92 + 9.75;
     p.VelY = -10;
