@@ -17,6 +17,7 @@
 #include "screens/TovikGotoEndingTask.h"
 #include "screens/TovikPauseMenuTask.h"
 #include "screens/TovikStatusDispTask.h"
+#include "tests/core/FixtureFiles.h"
 #include "tests/screens/ScoreAttackFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 void Tap(Harness& h, int32_t word) {
@@ -363,4 +365,31 @@ TEST(ScoreAttackFlow, TheCountdownsEndOnAMapWithoutAnEndingEntryGoesToTheTitle) 
               86 + 50);
     EXPECT_EQ(Current().Valid, 0);
     EXPECT_EQ(Other().Valid, 0);
+}
+
+TEST(ScoreAttackFlow, ThePauseMenuDimsTheFrozenSceneAndHoldingBackspaceShowsItUndimmed) {
+    constexpr int KeyBackspace = 14;
+    Harness h;
+    WriteScoreAttackMaps(h);
+    std::vector<uint32_t> sheet(256 * 256, 0xFFC86432u); // every cell the same colour
+    WritePng(h.DataPath("map/mapchips/chip.png").string(), 256, 256, sheet.data());
+    h.Start();
+    h.StartMapScene("./map/map2.txt", false);
+    h.RunFrames(60);
+    const int x = 300, y = 260; // on the floor, clear of the status display and the score
+    uint32_t scene = h.Pixel(x, y);
+    ASSERT_EQ(scene, 0xFFC86432u);
+    Tap(h, InputPause);
+    ASSERT_NE(h.FindTask<TovikPauseMenuTask>(), nullptr);
+    uint32_t dimmed = h.Pixel(x, y);
+    EXPECT_NEAR(int(dimmed >> 16 & 255), 0xC8 * 127 / 255, 1);
+    EXPECT_NEAR(int(dimmed >> 8 & 255), 0x64 * 127 / 255, 1);
+    h.HoldKey(KeyBackspace);
+    h.RunFrames(1);
+    EXPECT_EQ(h.Pixel(x, y), scene);
+    Tap(h, InputDown); // the menu keeps working underneath
+    EXPECT_EQ(h.FindTask<TovikPauseMenuTask>()->Cursor, 1);
+    h.HoldKey(KeyBackspace, false);
+    h.RunFrames(1);
+    EXPECT_EQ(h.Pixel(x, y), dimmed);
 }
