@@ -6,6 +6,7 @@
 #include "core/Progress.h"
 #include "core/TaskTables.h"
 #include "effects/HitStopTask.h"
+#include "platform/Headless.h"
 #include "screens/TovikPauseMenuTask.h"
 #include "tests/harness/Harness.h"
 
@@ -13,6 +14,7 @@
 
 #include <climits>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -370,4 +372,54 @@ TEST(FrameLoop, TheFrameWaitsForTheNextSixtiethOfASecond) {
     int64_t start = ReadMicrosecondClock();
     h.RunFrames(60);
     EXPECT_EQ(ReadMicrosecondClock() - start, 60 * 16666);
+}
+
+namespace {
+// Frames in which the world stood frozen for a hit-stop of 15 frames requested before the first frame, whose
+// first update loads the queued songs (each load costing costMs on the virtual clock).
+int FrozenFramesWithLoads(Harness& h, int costMs, std::initializer_list<int> songs) {
+    HeadlessSetLoadCostMilliseconds(costMs);
+    int entry = 0;
+    for (int song : songs)
+        PendingMusicLoads[entry++] = song;
+    HitStopRequest = 15;
+    auto* world = new Probe(TableEnemy);
+    h.RunUntil([&] { return world->Updates > 0; }, 100);
+    HeadlessSetLoadCostMilliseconds(0);
+    return world->FrozenUpdates;
+}
+} // namespace
+
+TEST(FrameLoop, TimeSpentLoadingDuringAHitStopShortensItOneFramePerSixteenMilliseconds) {
+    struct Case {
+        int CostMs;
+        std::initializer_list<int> Songs;
+        int FrozenFrames;
+    };
+    const Case cases[] = {
+        {0, {3}, 16},     // nothing to take off: 15 frames plus the one it is built in
+        {100, {3}, 10},   // 100 ms is 6 frames
+        {15, {3}, 16},    // less than 16 ms takes nothing off
+        {16, {3}, 15},    //
+        {100, {3, 5}, 4}, // each load is taken off on its own: 6 + 6
+        {1000, {3}, 1},   // a load longer than the hit-stop ends it at its first update
+        {100, {}, 16},    // nothing queued, nothing loaded
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.Start();
+        EXPECT_EQ(FrozenFramesWithLoads(h, c.CostMs, c.Songs), c.FrozenFrames) << c.CostMs << " ms";
+        for (int song : PendingMusicLoads)
+            EXPECT_EQ(song, -1);
+    }
+}
+
+TEST(FrameLoop, AHitStopLoadAcrossTheMillisecondClocksWrapTakesOffOnlyItsOwnTime) {
+    Harness h;
+    h.Start();
+    // Put the millisecond clock 50 ms before it wraps; the 100 ms load crosses the wrap.
+    int64_t beforeWrap = (int64_t(INT_MAX) - 50) * 1000;
+    HeadlessAdvanceClock(beforeWrap - ReadMicrosecondClock());
+    ASSERT_EQ(ReadMillisecondClock(), INT_MAX - 50);
+    EXPECT_EQ(FrozenFramesWithLoads(h, 100, {3}), 10);
 }
