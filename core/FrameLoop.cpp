@@ -3,6 +3,7 @@
 #include "core/Collision.h"
 #include "core/FrameState.h"
 #include "core/Input.h"
+#include "core/MapData.h"
 #include "core/MapObjectFactory.h"
 #include "core/Progress.h"
 #include "core/Settings.h"
@@ -61,20 +62,6 @@ void HandleHitStopRequest() {
     Frozen = 1;
 }
 
-// Step 8.
-void SpawnObjectsInView() {
-    MapData& map = Current();
-    if (!map.Valid || !map.Objects)
-        return;
-    int first = map.StartObjectCount;
-    int end = first + map.ViewObjectCount;
-    for (int i = first; i < end; ++i) {
-        MapObjectData& record = map.Objects[i];
-        if (record.Kind >= 0 && !record.Spawned && RecordNearView(record, map.CameraX, map.CameraY))
-            SpawnMapObject(record);
-    }
-}
-
 // Step 10. Counts are read anew at every step, so a task filed during the pass into this table or a later one
 // runs in this same pass.
 void UpdateTasks() {
@@ -99,13 +86,6 @@ void DrawAndPresent() {
     SetDrawTarget(Offscreen);
 }
 } // namespace
-
-bool RecordNearView(const MapObjectData& record, int cameraX, int cameraY) {
-    // In 64 bits: the record's values come from the map file.
-    int64_t cx = cameraX, cy = cameraY;
-    int64_t x = record.X, y = record.Y, w = record.W, h = record.H;
-    return cx - 64 < x + w && cy - 64 < y + h && x < cx + 576 && y < cy + 352;
-}
 
 void ResetFramePacing() {
     PacingReference = ReadMicrosecondClock();
@@ -133,7 +113,8 @@ void RunOneFrame() {
     if (Current().Valid)
         Current().DrawRegistLayers();
     SweepDeadTasks();
-    SpawnObjectsInView();
+    if (Current().Valid)
+        SpawnViewObjects(Current());
     if (!Frozen && !Paused)
         CollideTasks();
     UpdateTasks();

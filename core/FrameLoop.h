@@ -1,14 +1,9 @@
 // One frame of the current scene, and the loop that runs frames until a task asks for another game mode.
 #pragma once
 
-#include "core/MapData.h"
-
 // Sets the pacing reference to now (start-up); transitions leave it alone.
 void ResetFramePacing();
 // Runs frames until GameMode is no longer 0.
 void RunFrameLoop();
 // Runs one frame. A window close sets GameMode 5 and skips the rest of the frame.
 void RunOneFrame();
-// True when the record's rectangle overlaps the view at camera (cameraX, cameraY) widened by 64 pixels on each
-// side; a record of the second group is spawned then.
-bool RecordNearView(const MapObjectData& record, int cameraX, int cameraY);

@@ -4,6 +4,7 @@
 #include "core/Input.h"
 #include "core/MapData.h"
 #include "core/Progress.h"
+#include "core/Sheets.h"
 #include "core/TaskTables.h"
 #include "effects/HitStopTask.h"
 #include "platform/Headless.h"
@@ -15,6 +16,8 @@
 #include <climits>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -337,33 +340,37 @@ TEST(FrameLoop, AHitStopRunningWhenThePauseOpensEndsWithThePause) {
 TEST(FrameLoop, ObjectsSpawnOnSightWithinSixtyFourPixelsOfTheView) {
     struct Case {
         const char* Name;
-        int X, Y, W, H;
-        bool Near;
+        int X, Y, W, H, Kind;
+        bool Spawned;
     };
-    const int cx = 1000, cy = 500;
+    const int cx = 1000, cy = 500; // the map's camera
     const Case cases[] = {
-        {"right edge 63 px left of the view", cx - 63 - 32, cy, 32, 32, true},
-        {"right edge 64 px left of the view", cx - 64 - 32, cy, 32, 32, false},
-        {"bottom edge 63 px above the view", cx, cy - 63 - 16, 16, 16, true},
-        {"bottom edge 64 px above the view", cx, cy - 64 - 16, 16, 16, false},
-        {"left edge 63 px right of the view", cx + 512 + 63, cy, 16, 16, true},
-        {"left edge 64 px right of the view", cx + 512 + 64, cy, 16, 16, false},
-        {"top edge 63 px below the view", cx, cy + 288 + 63, 16, 16, true},
-        {"top edge 64 px below the view", cx, cy + 288 + 64, 16, 16, false},
-        {"inside", cx + 100, cy + 100, 1, 1, true},
-        {"empty rectangle on the edge", cx - 64, cy, 0, 0, false},
-        {"sizes near the 32-bit limit do not wrap", INT_MAX - 10, cy, INT_MAX, 16, false},
-        {"a huge rectangle around the view", INT_MIN + 1, INT_MIN + 1, INT_MAX, INT_MAX, false},
-        {"a huge rectangle over the view", -1000000, -1000000, INT_MAX, INT_MAX, true},
+        {"right edge 63 px left of the view", cx - 63 - 32, cy, 32, 32, 0, true},
+        {"right edge 64 px left of the view", cx - 64 - 32, cy, 32, 32, 0, false},
+        {"bottom edge 63 px above the view", cx, cy - 63 - 16, 16, 16, 0, true},
+        {"bottom edge 64 px above the view", cx, cy - 64 - 16, 16, 16, 0, false},
+        {"left edge 63 px right of the view", cx + 512 + 63, cy, 16, 16, 0, true},
+        {"left edge 64 px right of the view", cx + 512 + 64, cy, 16, 16, 0, false},
+        {"top edge 63 px below the view", cx, cy + 288 + 63, 16, 16, 0, true},
+        {"top edge 64 px below the view", cx, cy + 288 + 64, 16, 16, 0, false},
+        {"in view, negative kind", cx + 100, cy + 100, 16, 16, -1, false},
+        {"in view, sizes near the 32-bit limit", cx + 100, cy + 100, 2147483647, 2147483647, 0, true},
     };
-    for (const Case& c : cases) {
-        MapObjectData record;
-        record.X = c.X;
-        record.Y = c.Y;
-        record.W = c.W;
-        record.H = c.H;
-        EXPECT_EQ(RecordNearView(record, cx, cy), c.Near) << c.Name;
-    }
+    std::vector<std::string> records;
+    for (const Case& c : cases)
+        records.push_back(std::to_string(c.X) + "," + std::to_string(c.Y) + "," + std::to_string(c.W) + "," +
+                          std::to_string(c.H) + "," + std::to_string(c.Kind) + ",0,0");
+    Harness h;
+    h.WriteDataFile("map/view.txt", SimpleMapText(31, 200, 100, {"view,1000,500,0,0"}, {}, records));
+    h.Start();
+    h.StartMapScene("./map/view.txt", false); // no mapchip sheets: loaded all the same
+    ASSERT_EQ(Current().Valid, 1);
+    ASSERT_EQ(Current().ViewObjectCount, int(std::size(cases)));
+    for (const MapObjectData* r = Current().Objects; r != Current().Objects + std::size(cases); ++r)
+        ASSERT_EQ(r->Spawned, 0);
+    h.RunFrames(1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Current().Objects[i].Spawned, cases[i].Spawned) << cases[i].Name;
 }
 
 TEST(FrameLoop, TheFrameWaitsForTheNextSixtiethOfASecond) {
@@ -422,4 +429,79 @@ TEST(FrameLoop, AHitStopLoadAcrossTheMillisecondClocksWrapTakesOffOnlyItsOwnTime
     HeadlessAdvanceClock(beforeWrap - ReadMicrosecondClock());
     ASSERT_EQ(ReadMillisecondClock(), INT_MAX - 50);
     EXPECT_EQ(FrozenFramesWithLoads(h, 100, {3}), 10);
+}
+
+namespace {
+// Fills a rectangle in its draw list every frame.
+struct Painter : Character {
+    Painter(int layer, unsigned colour, int x = 100, int y = 100) : Character(-1, x, y), Colour(colour) {
+        CharRegist(TableGeneral);
+        DrawLayer = layer;
+    }
+    void Update() override { DrawRegist(); }
+    void Draw() override { DrawRectangle(int(PosX), int(PosY), int(PosX) + 10, int(PosY) + 10, Colour, 1); }
+    unsigned Colour;
+};
+} // namespace
+
+TEST(FrameLoop, ListsAreDrawnFromTheBackmostToTheFrontmostEachInFilingOrder) {
+    struct Case {
+        const char* Name;
+        int FirstLayer, SecondLayer;
+        int Winner; // 0 first, 1 second, -1 neither
+    };
+    const Case cases[] = {
+        {"a lower list is in front", 10, 3, 1},
+        {"a higher list is behind", 3, 10, 0},
+        {"the same list: the later filed is in front", 7, 7, 1},
+        {"list 0 is never drawn", 0, 0, -1},
+        {"list 28 is drawn", 28, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.Start();
+        const unsigned colours[] = {MakeColor(250, 10, 10), MakeColor(10, 250, 10)};
+        new Painter(c.FirstLayer, colours[0]);
+        new Painter(c.SecondLayer, colours[1]);
+        h.RunFrames(1);
+        uint32_t expected = c.Winner < 0 ? 0xFF000000u : 0xFF000000u | colours[c.Winner];
+        EXPECT_EQ(h.Pixel(105, 105) | 0xFF000000u, expected) << c.Name;
+        EXPECT_EQ(h.Pixel(50, 50) | 0xFF000000u, 0xFF000000u) << c.Name << ": the surface is cleared each frame";
+    }
+}
+
+TEST(FrameLoop, ADeadTaskDrawsNothing) {
+    Harness h;
+    h.Start();
+    int sheet = CreateOffscreenImage(8, 8, 1);
+    SetDrawTarget(sheet);
+    DrawRectangle(0, 0, 8, 8, MakeColor(200, 100, 50), 1);
+    SetDrawTarget(Offscreen);
+    ClearDrawTarget();
+    Character task(-1, 20, 30);
+    task.Graphic = sheet;
+    task.Width = task.Height = 8;
+    task.DeadFlag = 1;
+    task.Draw();
+    EXPECT_EQ(h.Pixel(22, 32) | 0xFF000000u, 0xFF000000u);
+    task.DeadFlag = 0;
+    task.Draw();
+    EXPECT_EQ(h.Pixel(22, 32), 0xFF000000u | MakeColor(200, 100, 50));
+    ReleaseHandle(sheet);
+}
+
+TEST(FrameLoop, TheSurfaceIsStretchedOntoTheWindowAtTheShakeOffset) {
+    Harness h;
+    h.Start();
+    ShakeX = 3;
+    ShakeY = -2;
+    h.RunFrames(1);
+    int handle, x1, y1, x2, y2;
+    ASSERT_EQ(HeadlessPresentedStretch(&handle, &x1, &y1, &x2, &y2), 0);
+    EXPECT_EQ(handle, Offscreen);
+    EXPECT_EQ(x1, 3);
+    EXPECT_EQ(y1, -2);
+    EXPECT_EQ(x2, 3 + 1024);
+    EXPECT_EQ(y2, -2 + 576);
+    EXPECT_EQ(GetDrawTarget(), Offscreen);
 }

@@ -21,6 +21,21 @@
 
 namespace fs = std::filesystem;
 
+std::string SimpleMapText(int stage, int width, int height, const std::vector<std::string>& subMaps,
+                          const std::vector<std::string>& startObjects, const std::vector<std::string>& viewObjects) {
+    std::ostringstream text;
+    text << stage << ',' << width << ',' << height << ",0,-1\n" << subMaps.size() << '\n';
+    for (const std::string& line : subMaps)
+        text << line << '\n';
+    text << "0\n" << startObjects.size() << ',' << viewObjects.size() << '\n';
+    for (const std::string& line : startObjects)
+        text << line << '\n';
+    for (const std::string& line : viewObjects)
+        text << line << '\n';
+    text << "0,20\n";
+    return text.str();
+}
+
 void ResetEngineState() {
     DeleteAllTasks();
     EmptyDrawLists();

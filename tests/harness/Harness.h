@@ -35,6 +35,13 @@
 #include <thread>
 #include <vector>
 
+// A map text without layers, enough for a scene: stage value, size in tiles, sub-map lines
+// ("name,cameraX,cameraY,playerDX,playerDY"; the first is the map's own start and gives its camera position),
+// start-object and view-object records ("X,Y,W,H,Kind,P1,P2").
+std::string SimpleMapText(int stage, int width, int height, const std::vector<std::string>& subMaps,
+                          const std::vector<std::string>& startObjects = {},
+                          const std::vector<std::string>& viewObjects = {});
+
 // Puts every global of the engine back to its value at program start and empties the tables and map slots.
 void ResetEngineState();
 
