@@ -62,6 +62,27 @@ void HandleHitStopRequest() {
     Frozen = 1;
 }
 
+// Step 8: the second group of records, those spawned on sight.
+bool NearView(const MapObjectData& record, int cameraX, int cameraY) {
+    // In 64 bits: the record's numbers come from the map file.
+    int64_t cx = cameraX, cy = cameraY;
+    int64_t x = record.X, y = record.Y;
+    return cx - 64 < x + record.W && cy - 64 < y + record.H && x < cx + 576 && y < cy + 352;
+}
+
+void SpawnObjectsInView() {
+    MapData& map = Current();
+    if (!map.Valid || !map.Objects)
+        return;
+    int first = map.StartObjectCount;
+    int end = first + map.ViewObjectCount;
+    for (int i = first; i < end; ++i) {
+        MapObjectData& record = map.Objects[i];
+        if (record.Kind >= 0 && !record.Spawned && NearView(record, map.CameraX, map.CameraY))
+            SpawnMapObject(record);
+    }
+}
+
 // Step 10. Counts are read anew at every step, so a task filed during the pass into this table or a later one
 // runs in this same pass.
 void UpdateTasks() {
@@ -113,8 +134,7 @@ void RunOneFrame() {
     if (Current().Valid)
         Current().DrawRegistLayers();
     SweepDeadTasks();
-    if (Current().Valid)
-        SpawnViewObjects(Current());
+    SpawnObjectsInView();
     if (!Frozen && !Paused)
         CollideTasks();
     UpdateTasks();
