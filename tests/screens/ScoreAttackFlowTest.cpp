@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,19 +52,26 @@ void StartOnFirstMap(Harness& h) {
     ASSERT_EQ(Current().Valid, 1);
 }
 
-// The ending's script waits for the scripted player to reach points; the tests place it there rather than
-// depend on its walking.
-void MovePlayerTo(Harness& h, double x) {
-    auto* player = h.FindTask<TovikPlayerTask>();
-    ASSERT_NE(player, nullptr);
-    player->PosX = x;
-    PlayerX = x;
-}
-
 // Frames run until the condition holds (before each frame), or -1.
-int FramesUntil(Harness& h, const std::function<bool()>& done, int limit) {
+int FramesUntil(Harness& h, int limit, const std::function<bool()>& done) {
     int64_t start = h.Frame();
     return h.RunUntil(done, limit) ? int(h.Frame() - start) : -1;
+}
+
+// A shot that takes the player's last health: the game-over menu comes two frames later.
+TovikGameOverMenuTask* KillPlayer(Harness& h) {
+    auto* player = h.FindTask<TovikPlayerTask>();
+    if (!player)
+        return nullptr;
+    Health = 2;
+    player->InvincibleFrames = 0;
+    HitRecord shot;
+    shot.Kind = HitKindEnemyShot;
+    shot.Power = 1;
+    Harness::FeedHit(player, shot);
+    h.RunUntil([&] { return h.FindTask<TovikGameOverMenuTask>() != nullptr; }, 5);
+    EXPECT_EQ(Health, 0);
+    return h.FindTask<TovikGameOverMenuTask>();
 }
 
 // Runs the first map until its pause may open, then opens it.
@@ -185,11 +193,10 @@ TEST(ScoreAttackFlow, GameOverRetryRestartsTheCurrentMapWithFreshHealthGemsAndTi
     h.StartMapScene("./map/other.txt", false);
     ASSERT_EQ(Current().Valid, 1);
     h.RunFrames(40);
-    // What the player's death leaves: no health, and the menu built two frames later.
-    Health = 0;
     GemCount = 4;
     TimeLeft = 99;
-    auto* menu = new TovikGameOverMenuTask();
+    TovikGameOverMenuTask* menu = KillPlayer(h);
+    ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(h.RunUntil([&] { return menu->State == TovikGameOverMenuTask::Choosing; }, 100));
     EXPECT_EQ(Frozen, 1);
     Tap(h, InputPause); // the pause cannot open over the dead player's menu
@@ -209,8 +216,8 @@ TEST(ScoreAttackFlow, GameOverExitToTitleReturnsToTheTitle) {
     Harness h;
     StartOnFirstMap(h);
     h.RunFrames(40);
-    Health = 0;
-    auto* menu = new TovikGameOverMenuTask();
+    TovikGameOverMenuTask* menu = KillPlayer(h);
+    ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(h.RunUntil([&] { return menu->State == TovikGameOverMenuTask::Choosing; }, 100));
     Tap(h, InputDown);
     Tap(h, InputAction);
@@ -231,16 +238,23 @@ void PlayEnding(const EndingCase& c) {
     Harness h;
     StartOnFirstMap(h);
     h.RunFrames(40);
+    ASSERT_NE(h.FindTask<TovikStatusDispTask>(), nullptr);
+    TimeLeft = 2;
+    ASSERT_GE(FramesUntil(h, 200, [&] { return h.FindTask<TovikGotoEndingTask>() != nullptr; }), 0);
+    EXPECT_EQ(TimeLeft, 0);
+    EXPECT_EQ(PauseAllowed, 0);
     ItemCount = c.Items;
     Score = 4321;
-    // What the countdown does when it runs out.
-    TimeLeft = 0;
-    Frozen = 1;
-    PauseAllowed = 0;
-    new TovikGotoEndingTask();
-    EXPECT_EQ(FramesUntil(
-                  h, [] { return Current().StageValue == 22; }, 300),
-              86 + 50);
+    // The world stays frozen while the picture and the music fade out, then the ending map starts.
+    int frames = 0;
+    bool stayedFrozen = true;
+    while (Current().StageValue != 22 && frames < 300) {
+        stayedFrozen = stayedFrozen && Frozen == 1;
+        h.RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 85 + 50);
+    EXPECT_TRUE(stayedFrozen);
     EXPECT_STREQ(Current().Path, "./map/ending.txt");
     EXPECT_EQ(Current().Layers[2].Alpha, 255); // until the stage start's first frame
 
@@ -253,26 +267,23 @@ void PlayEnding(const EndingCase& c) {
     EXPECT_EQ(h.FindTask<TovikPlayerTask>(), nullptr);
     EXPECT_EQ(ItemCount, c.Items);
     EXPECT_EQ(Score, 4321);
+    EXPECT_EQ(PauseAllowed, 0);
 
-    // State 0: a second, then the scripted player comes in and is walked right to x 160.
-    ASSERT_GE(FramesUntil(
-                  h, [&] { return door->Frame > 61; }, 100),
-              0);
+    // State 0: a second, then the scripted player comes in and walks right to x 160.
+    ASSERT_GE(FramesUntil(h, 100, [&] { return door->Frame > 61; }), 0);
     auto* player = h.FindTask<TovikPlayerTask>();
     ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Scripted, 1);
     EXPECT_EQ(player->InputWord, &door->ScriptInput);
     EXPECT_EQ(player->PrevInputWord, &door->ScriptPrevInput);
     EXPECT_EQ(PauseAllowed, 1);
     EXPECT_EQ(door->ScriptInput, InputRight);
-    MovePlayerTo(h, 160);
-    h.RunFrames(1);
-    ASSERT_EQ(door->State, TovikEndingDoorTask::CountItems);
+    ASSERT_GE(FramesUntil(h, 200, [&] { return door->State == TovikEndingDoorTask::CountItems; }), 0);
+    EXPECT_GE(PlayerX, 160.0);
 
     // State 1: an item every 20 frames; the decision at the first multiple of 20 after the last arrival.
     int decideAfter = c.Items == 0 ? 20 : 20 * c.Items + 100;
-    EXPECT_EQ(FramesUntil(
-                  h, [&] { return door->State != TovikEndingDoorTask::CountItems; }, 600),
-              decideAfter);
+    EXPECT_EQ(FramesUntil(h, 600, [&] { return door->State != TovikEndingDoorTask::CountItems; }), decideAfter);
     EXPECT_EQ(door->ItemsArrived, c.Items);
     EXPECT_EQ(door->LampSrcX, std::min(16 * c.Items, 224));
     EXPECT_EQ(ItemCount, 0);
@@ -280,54 +291,42 @@ void PlayEnding(const EndingCase& c) {
 
     if (c.Opens) {
         ASSERT_EQ(door->State, TovikEndingDoorTask::DoorOpens);
-        ASSERT_GE(FramesUntil(
-                      h, [&] { return door->Frame > 222; }, 300),
-                  0);
+        ASSERT_GE(FramesUntil(h, 300, [&] { return door->Frame > 221; }), 0);
         EXPECT_EQ(door->DoorPhase, 2);
         EXPECT_EQ(door->SrcX, 192);
         EXPECT_EQ(door->Glow, 96);
-        EXPECT_EQ(door->ScriptInput, InputRight);
-        MovePlayerTo(h, 320);
-        h.RunFrames(1);
-        ASSERT_EQ(door->State, TovikEndingDoorTask::WhiteOut);
+        // The player walks into the door, and the door goes behind it.
+        ASSERT_GE(FramesUntil(h, 200, [&] { return door->State == TovikEndingDoorTask::WhiteOut; }), 0);
+        EXPECT_GE(PlayerX, 320.0);
         EXPECT_EQ(door->DrawLayer, 8);
-        ASSERT_GE(FramesUntil(
-                      h, [&] { return door->State == TovikEndingDoorTask::BehindTheDoor; }, 100),
-                  0);
+        ASSERT_GE(FramesUntil(h, 100, [&] { return door->State == TovikEndingDoorTask::BehindTheDoor; }), 0);
+        EXPECT_EQ(h.Pixel(10, 10), 0xFFFFFFFFu); // whited out
         EXPECT_EQ(door->DoorShown, 0);
         EXPECT_EQ(Current().Layers[1].Alpha, 0);
         EXPECT_EQ(Current().Layers[2].Alpha, 255);
         EXPECT_EQ(h.Tasks<TovikEndingButterflyTask>().size(), 3u);
-        EXPECT_EQ(door->ScriptInput, 0);
-        h.RunFrames(1);
-        EXPECT_EQ(door->ScriptInput, InputLeft);
-        MovePlayerTo(h, 240);
-        ASSERT_GE(FramesUntil(
-                      h, [&] { return door->Fade < 255; }, 200),
-                  0);
+        // Back to x 240, then the ending song and the white fading away; no more pausing.
+        ASSERT_GE(FramesUntil(h, 300, [&] { return door->Fade < 255; }), 0);
+        EXPECT_LE(PlayerX, 240.0);
         EXPECT_EQ(PauseAllowed, 0);
-        ASSERT_GE(FramesUntil(
-                      h, [&] { return door->State == TovikEndingDoorTask::Message; }, 100),
-                  0);
-        ASSERT_GE(FramesUntil(
-                      h, [&] { return door->ShowExit == 1; }, 600),
-                  0);
+        ASSERT_GE(FramesUntil(h, 100, [&] { return door->State == TovikEndingDoorTask::Message; }), 0);
+        // A button before "PRESS BUTTON TO EXIT" shows does nothing.
+        Tap(h, InputAction);
+        EXPECT_EQ(door->State, TovikEndingDoorTask::Message);
+        ASSERT_GE(FramesUntil(h, 600, [&] { return door->ShowExit == 1; }), 0);
         EXPECT_STREQ(door->MessageShown, "CONGRATULATIONS!");
         EXPECT_EQ(door->ShowScore, 1);
         Tap(h, InputAction);
     } else {
         ASSERT_EQ(door->State, TovikEndingDoorTask::TooFewItems);
-        ASSERT_GE(FramesUntil(
-                      h, [&] { return door->ShowTryAgain == 1; }, 100),
-                  0);
+        ASSERT_GE(FramesUntil(h, 100, [&] { return door->ShowTryAgain == 1; }), 0);
         EXPECT_EQ(door->ScriptInput, InputLeft);
-        MovePlayerTo(h, -32);
+        // The player walks off to the left.
+        ASSERT_GE(FramesUntil(h, 300, [&] { return door->State == TovikEndingDoorTask::FadeToTitle; }), 0);
+        EXPECT_LE(PlayerX, -32.0);
     }
-    h.RunFrames(1);
-    EXPECT_EQ(door->State, TovikEndingDoorTask::FadeToTitle);
-    ASSERT_GE(FramesUntil(
-                  h, [&] { return h.FindTask<TitleScreenTask>() != nullptr; }, 300),
-              0);
+    ASSERT_GE(FramesUntil(h, 5, [&] { return door->State == TovikEndingDoorTask::FadeToTitle; }), 0);
+    ASSERT_GE(FramesUntil(h, 300, [&] { return h.FindTask<TitleScreenTask>() != nullptr; }), 0);
     EXPECT_EQ(HighScore, c.FinalScore);
     EXPECT_EQ(SavedBestScore(h), c.FinalScore);
 }
@@ -356,13 +355,9 @@ TEST(ScoreAttackFlow, TheCountdownsEndOnAMapWithoutAnEndingEntryGoesToTheTitle) 
     h.StartMapScene("./map/other.txt", false);
     ASSERT_EQ(Current().SubMapCount, 1);
     h.RunFrames(40);
-    TimeLeft = 0;
-    Frozen = 1;
-    PauseAllowed = 0;
-    new TovikGotoEndingTask();
-    EXPECT_EQ(FramesUntil(
-                  h, [&] { return h.FindTask<TitleScreenTask>() != nullptr; }, 300),
-              86 + 50);
+    TimeLeft = 1;
+    ASSERT_GE(FramesUntil(h, 100, [&] { return h.FindTask<TovikGotoEndingTask>() != nullptr; }), 0);
+    EXPECT_EQ(FramesUntil(h, 300, [&] { return h.FindTask<TitleScreenTask>() != nullptr; }), 85 + 50);
     EXPECT_EQ(Current().Valid, 0);
     EXPECT_EQ(Other().Valid, 0);
 }
@@ -392,4 +387,54 @@ TEST(ScoreAttackFlow, ThePauseMenuDimsTheFrozenSceneAndHoldingBackspaceShowsItUn
     h.HoldKey(KeyBackspace, false);
     h.RunFrames(1);
     EXPECT_EQ(h.Pixel(x, y), dimmed);
+}
+
+TEST(ScoreAttackFlow, ThePauseMenuClosesByItselfWhenTheCountdownRunsOutAndTheWorldStaysFrozen) {
+    Harness h;
+    StartOnFirstMap(h);
+    h.RunFrames(40);
+    TimeLeft = 2;
+    Tap(h, InputPause);
+    auto* menu = h.FindTask<TovikPauseMenuTask>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GE(FramesUntil(h, 200, [&] { return TimeLeft == 0; }), 0);
+    EXPECT_NE(h.FindTask<TovikGotoEndingTask>(), nullptr);
+    // It began closing in the frame the time ran out: 7 more frames of fading, then the sweep of the next.
+    EXPECT_EQ(FramesUntil(h, 20, [&] { return h.FindTask<TovikPauseMenuTask>() == nullptr; }), 8);
+    EXPECT_EQ(Paused, 0);
+    EXPECT_EQ(Frozen, 1);
+    EXPECT_GE(FramesUntil(h, 300, [] { return Current().StageValue == 22; }), 0);
+}
+
+TEST(ScoreAttackFlow, MapsOfOtherStageValuesStartWithoutAPlayerAndWithoutPausing) {
+    for (int stage : {20, 21, 23}) {
+        SCOPED_TRACE(stage);
+        Harness h;
+        WriteScoreAttackMaps(h);
+        h.WriteDataFile("map/event.txt", std::to_string(stage) + ",32,18,0,-1\n1\nevent,0,0,64,192\n0\n0,0\n0,20\n");
+        h.Start();
+        h.StartMapScene("./map/event.txt", false);
+        ASSERT_EQ(Current().StageValue, stage);
+        h.RunFrames(40);
+        EXPECT_EQ(h.FindTask<TovikPlayerTask>(), nullptr);
+        EXPECT_EQ(h.FindTask<TovikEnemyGenerateTask>(), nullptr);
+        EXPECT_EQ(h.FindTask<TovikStatusDispTask>(), nullptr);
+        EXPECT_EQ(PauseAllowed, 0);
+        Tap(h, InputPause);
+        EXPECT_EQ(h.FindTask<TovikPauseMenuTask>(), nullptr);
+    }
+}
+
+TEST(ScoreAttackFlow, AScoreAttackMapStartsFromNoScoreAndNoItemsButKeepsTheTime) {
+    Harness h;
+    WriteScoreAttackMaps(h);
+    h.Start();
+    Score = 777;
+    ItemCount = 5;
+    TimeLeft = 50;
+    h.StartMapScene("./map/map2.txt", false);
+    h.RunFrames(1);
+    EXPECT_EQ(Score, 0);
+    EXPECT_EQ(ItemCount, 0);
+    EXPECT_EQ(TimeLeft, 50);
 }
