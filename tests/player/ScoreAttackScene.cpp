@@ -65,7 +65,9 @@ ScoreAttackScene::ScoreAttackScene(const SceneMap& map, const std::function<void
     std::string size = std::to_string(map.Width) + "," + std::to_string(map.Height);
     H.WriteDataFile("map/test.txt", std::to_string(map.Stage) + "," + size +
                                         ",0,-1\n"
-                                        "1\ntest,0,0,0,0\n"
+                                        "1\ntest,0,0," +
+                                        std::to_string(map.StartX) + "," + std::to_string(map.StartY) +
+                                        "\n"
                                         "1\netc\n"
                                         "0,0\n"
                                         "1,20\nchip,ground,15," +

@@ -12,6 +12,7 @@
 struct SceneMap {
     int Width = 32, Height = 18; // one screen: the camera stays at (0, 0), so map points are screen points
     int Stage = 21;
+    int StartX = 0, StartY = 0;  // the player's start (sub-map 0's offset from the camera at (0, 0))
     std::vector<uint8_t> Ground; // layer 0, Width x Height codes; empty means all 0
 
     void SetGround(int column, int row, uint8_t code = 16);

@@ -1,10 +1,13 @@
 #include "player/TovikEnemyGenerateTask.h"
 
 #include "core/Geometry.h"
+#include "core/Input.h"
 #include "core/MapData.h"
 #include "core/PlayerState.h"
+#include "core/Progress.h"
 #include "player/TovikEnemyButterflyTask.h"
 #include "player/TovikItemTask.h"
+#include "player/TovikPlayerTask.h"
 #include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +61,42 @@ TEST(TovikEnemyGenerateTaskTest, ButterfliesStandAtTheSamePointsAtFrame600InTwoR
     EXPECT_EQ(first, second);
     // The killed ones were replaced by new type ids, which proves the refill ran in both plays.
     EXPECT_GT(first.rbegin()->first, 11 + 90);
+}
+
+TEST(TovikEnemyGenerateTaskTest, AScoreAttackPlayedTwiceWithTheSameInputHasItsButterfliesAtTheSamePointsAtFrame600) {
+    // A score-attack map: the stage start builds the real player and the generator.
+    SceneMap map = OpenMapWithPillars();
+    map.Stage = 11;
+    map.StartX = 176;
+    map.StartY = 440;
+    for (int column = 0; column < map.Width; ++column)
+        map.SetGround(column, 30);
+    struct Play {
+        std::map<int, std::pair<double, double>> Butterflies;
+        double PlayerX, PlayerY;
+        int Score, Gems;
+    };
+    auto play = [&] {
+        ScoreAttackScene scene(map);
+        EXPECT_NE(scene.H.FindTask<TovikPlayerTask>(), nullptr);
+        EXPECT_NE(scene.H.FindTask<TovikEnemyGenerateTask>(), nullptr);
+        // Shots hurt, but a death would freeze the world under the game-over menu and stop the spawning.
+        Health = 100;
+        std::vector<int32_t> words;
+        for (int frame = 1; frame < 600; ++frame)
+            words.push_back(((frame / 90) % 2 ? InputLeft : InputRight) | (frame % 45 < 12 ? InputAction : 0));
+        scene.H.RunScript(words);
+        return Play{ButterflyPositions(scene.H), PlayerX, PlayerY, Score, GemCount};
+    };
+    Play first = play();
+    Play second = play();
+    EXPECT_GT(first.Score, 0) << "the player killed butterflies, which the generator replaced";
+    EXPECT_GE(first.Butterflies.size(), 80u);
+    EXPECT_EQ(first.Butterflies, second.Butterflies);
+    EXPECT_EQ(first.PlayerX, second.PlayerX);
+    EXPECT_EQ(first.PlayerY, second.PlayerY);
+    EXPECT_EQ(first.Score, second.Score);
+    EXPECT_EQ(first.Gems, second.Gems);
 }
 
 TEST(TovikEnemyGenerateTaskTest, PickUpComesOneFrameAfterTheGeneratorAndTheFirstButterflyThreeFramesLater) {

@@ -239,3 +239,16 @@ TEST_F(TovikStatusDispTaskTest, ShowsHealthTimeGemsScoreAndItemsOnTheComposedSur
     EXPECT_EQ(pixel(9, 9), CommonSheetColour(1, 321)) << "panel without the health icon";
     EXPECT_EQ(pixel(25, 17), CommonSheetColour(17, 329)) << "no gauge without health";
 }
+
+TEST(TovikStatusDispTaskWithThePlayerTest, PlayersFirstFrameBuildsTheDisplayWhichTakesTheFirstSecondAtOnce) {
+    SceneMap map;
+    map.Stage = 11; // a score-attack map: the stage start builds the player in the scene's first frame
+    map.StartX = 100;
+    map.StartY = 200;
+    ScoreAttackScene scene(map);
+    EXPECT_EQ(scene.H.FindTask<TovikStatusDispTask>(), nullptr);
+    EXPECT_EQ(TimeLeft, 181);
+    scene.Step(1);
+    ASSERT_NE(scene.H.FindTask<TovikStatusDispTask>(), nullptr);
+    EXPECT_EQ(TimeLeft, 180);
+}
