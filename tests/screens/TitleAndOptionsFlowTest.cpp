@@ -158,3 +158,38 @@ TEST(TitleAndOptionsFlow, ExitGameFadesOutAndEndsTheProgram) {
     EXPECT_EQ(h.Quit(), 0);
     EXPECT_EQ(h.ReadDataFile(SettingsFileName).size(), 16u);
 }
+
+namespace {
+// Pixels of the rectangle [x1, x2) x [y1, y2) of the composed surface that are not black.
+int LitPixels(const Harness& h, int x1, int y1, int x2, int y2) {
+    int lit = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            if ((h.Pixel(x, y) & 0xFFFFFFu) != 0)
+                ++lit;
+    return lit;
+}
+} // namespace
+
+TEST(TitleAndOptionsFlow, TheMenuTextsAppearOnceTheMenuFadesInAndTheOptionsScreenDimsThem) {
+    Harness h;
+    if (!h.LinkGeneratedData())
+        GTEST_SKIP() << "the data folder has not been generated";
+    h.Start();
+    h.RunFrames(20);
+    EXPECT_EQ(LitPixels(h, 216, 192, 296, 232), 0); // no menu during the intro
+    TitleScreenTask* title = ReachTitleMenu(h);
+    ASSERT_NE(title, nullptr);
+    h.RunFrames(20);
+    EXPECT_GT(LitPixels(h, 216, 192, 296, 200), 0); // "START GAME"
+    EXPECT_GT(LitPixels(h, 216, 224, 288, 232), 0); // "EXIT GAME"
+    EXPECT_GT(LitPixels(h, 184, 8, 320, 16), 0);    // "HI-SCORE" and the score
+    EXPECT_GT(LitPixels(h, 200, 188, 216, 204), 0); // the cursor beside START GAME
+    Tap(h, InputDown);
+    Tap(h, InputAction);
+    h.RunFrames(20);
+    EXPECT_GT(LitPixels(h, 136, 80, 216, 88), 0);   // "BGM VOLUME"
+    EXPECT_GT(LitPixels(h, 136, 208, 296, 216), 0); // "EXIT TO TITLE SCREEN"
+    EXPECT_EQ(LitPixels(h, 216, 192, 296, 200), 0); // the title's "START GAME" under the black
+    EXPECT_EQ(h.Quit(), 0);
+}
