@@ -14,7 +14,7 @@ namespace {
 using Generator = void (*)(const std::filesystem::path&, JobList&);
 
 const Generator Generators[] = {
-    AddFontJobs, AddSoundJobs, AddMusicJobs, AddFixtureJobs, AddSpriteJobs,
+    AddFontJobs, AddSoundJobs, AddMusicJobs, AddFixtureJobs, AddSpriteJobs, AddMapJobs,
 };
 
 struct JobOutcome {

@@ -37,6 +37,7 @@ void AddSoundJobs(const std::filesystem::path& assets, JobList& jobs);
 void AddMusicJobs(const std::filesystem::path& assets, JobList& jobs);
 void AddFixtureJobs(const std::filesystem::path& assets, JobList& jobs);
 void AddSpriteJobs(const std::filesystem::path& assets, JobList& jobs);
+void AddMapJobs(const std::filesystem::path& assets, JobList& jobs);
 
 struct GenerateResult {
     int Written = 0;

@@ -47,6 +47,25 @@ void FillRing(Image& image, double cx, double cy, double inner, double outer, Rg
     }
 }
 
+void GlowDisc(Image& image, double cx, double cy, double radius, Rgba colour) {
+    const int x0 = int(std::floor(cx - radius - 1)), x1 = int(std::ceil(cx + radius + 1));
+    const int y0 = int(std::floor(cy - radius - 1)), y1 = int(std::ceil(cy + radius + 1));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (!image.Contains(x, y) || std::hypot(x + 0.5 - cx, y + 0.5 - cy) > radius) {
+                continue;
+            }
+            Rgba& p = image.At(x, y);
+            if (p.A == 0) {
+                p = colour;
+                continue;
+            }
+            const uint8_t alpha = std::max(p.A, colour.A);
+            p = WithAlpha(Mix(p, colour, colour.A / 255.0), alpha);
+        }
+    }
+}
+
 void FillEllipse(Image& image, double cx, double cy, double rx, double ry, Rgba colour) {
     const int x0 = int(std::floor(cx - rx - 1)), x1 = int(std::ceil(cx + rx + 1));
     const int y0 = int(std::floor(cy - ry - 1)), y1 = int(std::ceil(cy + ry + 1));

@@ -22,6 +22,9 @@ void FillRect(Image& image, int x, int y, int w, int h, Rgba colour);
 void FillDisc(Image& image, double cx, double cy, double radius, Rgba colour);
 // Pixels whose centre lies between the two radii.
 void FillRing(Image& image, double cx, double cy, double inner, double outer, Rgba colour);
+// Like FillDisc, but mixes the colour over what is there by the colour's alpha (a glow), keeping the pixel's own
+// alpha where that is higher.
+void GlowDisc(Image& image, double cx, double cy, double radius, Rgba colour);
 void DrawLine(Image& image, int x0, int y0, int x1, int y1, Rgba colour);
 void FillEllipse(Image& image, double cx, double cy, double rx, double ry, Rgba colour);
 

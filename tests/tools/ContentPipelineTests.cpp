@@ -29,33 +29,22 @@ std::map<std::string, std::vector<uint8_t>> ReadTree(const std::filesystem::path
 } // namespace
 
 TEST(ContentPipeline, WritesEveryFileTheGameLoads) {
-    const char* const expected[] = {"graphics/font8.png",
-                                    "graphics/font8_edge.png",
-                                    "graphics/font16.png",
-                                    "graphics/font16_edge.png",
-                                    "graphics/font24.png",
-                                    "graphics/font24_edge.png",
-                                    "se/select.ogg",
-                                    "se/blast.ogg",
-                                    "se/swing.ogg",
-                                    "se/jump.ogg",
-                                    "se/charge.ogg",
-                                    "se/shot.ogg",
-                                    "se/damage.ogg",
-                                    "se/swing2.ogg",
-                                    "se/dragon.ogg",
-                                    "se/dragon2.ogg",
-                                    "se/dragoff.ogg",
-                                    "se/item.ogg",
-                                    "se/recover.ogg",
-                                    "se/time.ogg",
-                                    "se/door.ogg",
-                                    "se/cursor.ogg",
-                                    "bgm/1.ogg",
-                                    "bgm/2.ogg",
-                                    "bgm/3.ogg",
-                                    "bgm/4.ogg",
-                                    "bgm/5.ogg"};
+    const char* const expected[] = {"graphics/font8.png",  "graphics/font8_edge.png",
+                                    "graphics/font16.png", "graphics/font16_edge.png",
+                                    "graphics/font24.png", "graphics/font24_edge.png",
+                                    "se/select.ogg",       "se/blast.ogg",
+                                    "se/swing.ogg",        "se/jump.ogg",
+                                    "se/charge.ogg",       "se/shot.ogg",
+                                    "se/damage.ogg",       "se/swing2.ogg",
+                                    "se/dragon.ogg",       "se/dragon2.ogg",
+                                    "se/dragoff.ogg",      "se/item.ogg",
+                                    "se/recover.ogg",      "se/time.ogg",
+                                    "se/door.ogg",         "se/cursor.ogg",
+                                    "bgm/1.ogg",           "bgm/2.ogg",
+                                    "bgm/3.ogg",           "bgm/4.ogg",
+                                    "bgm/5.ogg",           "graphics/common.png",
+                                    "graphics/etc.png",    "map/map2.txt",
+                                    "map/ending.txt",      "map/mapchips/stones.png"};
     for (const char* path : expected) {
         EXPECT_TRUE(std::filesystem::is_regular_file(GeneratedData() / path)) << path;
     }
@@ -107,7 +96,7 @@ TEST(ContentPipeline, ABrokenOrMissingSourceFailsOnlyItsOwnFilesAndIsNamed) {
 
     const content::GenerateResult result = content::GenerateContent(assets.Path(), data.Path());
     ASSERT_EQ(result.Errors.size(),
-              16u + 5u + 1u); // every effect, song and the sprite sheets; not the fonts or fixture
+              16u + 5u + 2u); // every effect and song, the sprites, the maps; not the fonts or fixture
     auto named = [&](const std::string& text) {
         return std::any_of(result.Errors.begin(), result.Errors.end(),
                            [&](const std::string& error) { return error.find(text) != std::string::npos; });
