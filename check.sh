@@ -19,3 +19,6 @@ if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
 fi
 cd "$build"
 "${run[@]}" ctest --output-on-failure -j"$jobs"
+
+# The map loaders read outside input: fuzz each of them for a bounded time on the seed corpus.
+"$root/fuzz/run.sh" 20
