@@ -4,8 +4,10 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <set>
+#include <tuple>
 
 namespace reach {
 
@@ -161,32 +163,69 @@ struct Floor {
     bool operator<(const Floor& o) const { return std::tie(Col, Row) < std::tie(o.Col, o.Row); }
 };
 
-struct Swing {
-    int HookIndex;
-    Body AtAttach;
+constexpr int32_t KeyLeft = 2, KeyRight = 4, KeyAction = 16;
+
+int32_t DirectionWord(int dir) {
+    return dir < 0 ? KeyLeft : dir > 0 ? KeyRight : 0;
+}
+
+// The input words of a route, shared between the routes that branch from it.
+struct Trace {
+    std::shared_ptr<const Trace> Parent;
+    std::vector<int32_t> Words;
+};
+
+// A point of a route: the player's state after its last frame, and the words that led there.
+struct Node {
+    Body State;
+    std::shared_ptr<const Trace> Before;
+    std::vector<int32_t> Words; // since Before
+    std::string How;
+
+    void Frame(int32_t word) { Words.push_back(word); }
+    Node Fork(const std::string& how) const {
+        Node n;
+        n.State = State;
+        n.Before = std::make_shared<const Trace>(Trace{Before, Words});
+        n.How = how;
+        return n;
+    }
+    std::vector<int32_t> AllWords() const {
+        std::vector<std::vector<int32_t>> parts{Words};
+        for (const Trace* t = Before.get(); t; t = t->Parent.get()) {
+            parts.push_back(t->Words);
+        }
+        std::vector<int32_t> all;
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+            all.insert(all.end(), part->begin(), part->end());
+        }
+        return all;
+    }
 };
 
 class Explorer {
 public:
+    Explorer(const World& w, Result& r) : W(w), R(r) {}
     std::set<Floor> SeenFloors;
 
-    Explorer(const World& w, Result& r) : W(w), R(r) {}
-
     void Run(double startX, double startY) {
-        Body start;
-        start.X = startX;
-        start.Y = startY;
-        Settle(start);
-        StandOn(start, "start");
+        Node start;
+        start.State.X = startX;
+        start.State.Y = startY;
+        start.How = "start";
+        // The player's first update: standing, nothing held.
+        StepOnFoot(W, start.State, 0, false, false);
+        start.Frame(0);
+        Landed(start);
         while (!Floors.empty() || !Swings.empty()) {
             if (!Floors.empty()) {
-                const auto [floor, how] = Floors.front();
+                const Node n = Floors.front();
                 Floors.pop_front();
-                FromFloor(floor, how);
+                FromFloor(n);
             } else {
-                const auto [swing, how] = Swings.front();
+                const auto [n, hook] = Swings.front();
                 Swings.pop_front();
-                FromSwing(swing, how);
+                FromSwing(n, hook);
             }
         }
     }
@@ -195,22 +234,11 @@ private:
     const World& W;
     Result& R;
     std::set<std::pair<int, int>> SeenSwings; // hook, facing
-    std::deque<std::pair<Floor, std::string>> Floors;
-    std::deque<std::pair<Swing, std::string>> Swings;
+    std::deque<Node> Floors;
+    std::deque<std::pair<Node, int>> Swings;
 
-    void Settle(Body& b) {
-        b.OnGround = false;
-        b.JumpEnded = true;
-        for (int i = 0; i < 60 && !b.OnGround; ++i) {
-            StepOnFoot(W, b, 0, false, false);
-        }
-    }
-
-    void StandOn(const Body& b, const std::string& how) {
-        if (!b.OnGround) {
-            return;
-        }
-        // The rock cell under the body's middle, or under the foot that stands on rock.
+    // The rock cell under the body's middle, or under the foot that stands on rock.
+    Floor CellUnder(const Body& b) const {
         const int row = (TruncatePosition(b.Y) + 32) / Tile;
         int col = TruncatePosition(b.X + 16) / Tile;
         for (double foot : {b.X + 8, b.X + 24}) {
@@ -218,116 +246,101 @@ private:
                 col = TruncatePosition(foot) / Tile;
             }
         }
-        const Floor f{col, row};
+        return {col, row};
+    }
+
+    void Landed(const Node& n) {
+        const Floor f = CellUnder(n.State);
         if (SeenFloors.insert(f).second) {
-            Floors.push_back({f, how});
+            Floors.push_back(n.Fork(n.How + " > floor " + std::to_string(f.Col) + "," + std::to_string(f.Row)));
         }
     }
 
-    void Attach(const Body& b, int hook, const std::string& how) {
+    void Attach(const Node& n, int hook) {
+        const Hook& h = W.Hooks[size_t(hook)];
+        const std::string how = n.How + " > hook " + std::to_string(h.Col) + "," + std::to_string(h.Row);
         if (!R.HookReached[size_t(hook)]) {
             R.HookReached[size_t(hook)] = true;
             R.Path[size_t(hook)] = how;
+            R.Inputs[size_t(hook)] = n.AllWords();
         }
-        if (SeenSwings.insert({hook, b.Flip}).second) {
-            Swings.push_back({{hook, b},
-                              how + ", hook " + std::to_string(W.Hooks[size_t(hook)].Col) + "," +
-                                  std::to_string(W.Hooks[size_t(hook)].Row)});
+        if (SeenSwings.insert({hook, n.State.Flip}).second) {
+            Swings.push_back({n.Fork(how), hook});
         }
     }
 
-    // Flies (or walks) from a body state with a direction held and the button up, attaching wherever a target
-    // shows, until it stands still on a floor or gives up.
-    void Fly(Body b, int dir, int firstPressFrame, const std::string& how) {
-        int target = -1;
+    // In the air with a direction held and the button up; from frame `firstPress` on, a press throws the rope at
+    // the target the light found at the end of the frame before. Ends standing on a floor.
+    void Fly(Node f, int dir, int firstPress) {
+        int target = firstPress == 0 ? Target(W, f.State) : -1;
         for (int frame = 0; frame < MaxFlightFrames; ++frame) {
-            StepOnFoot(W, b, dir, false, false);
-            if (!b.OnGround && target >= 0 && frame >= firstPressFrame) {
-                Attach(b, target, how);
+            if (target >= 0 && frame >= firstPress) {
+                Node a = f;
+                StepOnFoot(W, a.State, dir, true, true);
+                a.Frame(KeyAction | DirectionWord(dir));
+                if (!a.State.OnGround) {
+                    Attach(a, target);
+                }
             }
-            if (b.OnGround) {
-                StandOn(b, how); // what follows is explored from that floor
+            StepOnFoot(W, f.State, dir, false, false);
+            f.Frame(DirectionWord(dir));
+            if (f.State.OnGround) {
+                Landed(f);
                 return;
             }
-            target = Target(W, b);
+            target = Target(W, f.State);
         }
     }
 
-    void FromFloor(const Floor& f, const std::string& how) {
-        const std::string here = how + " > floor " + std::to_string(f.Col) + "," + std::to_string(f.Row);
-        // Stand as near the cell's middle as the walls allow.
-        double standX = 0;
-        bool room = false;
-        for (int shift = 0; shift <= 8 && !room; ++shift) {
-            for (int sign : {-1, 1}) {
-                standX = f.Col * Tile + 8 - 16 + sign * shift;
-                if (!room && BodyClear(standX, f.Row * Tile - 32)) {
-                    room = true;
-                    break;
-                }
-            }
-        }
-        if (!room) {
+    // A full jump from where the node stands: the button held through the rise, then let go. With a target
+    // already in the cone the press throws the rope at once instead.
+    void Jump(const Node& n, int dir) {
+        Node j = n;
+        const int standingTarget = Target(W, j.State);
+        StepOnFoot(W, j.State, dir, true, true);
+        j.Frame(KeyAction | DirectionWord(dir));
+        if (standingTarget >= 0) {
+            Attach(j, standingTarget);
             return;
         }
+        for (int frame = 1; frame < 14; ++frame) {
+            StepOnFoot(W, j.State, dir, true, false);
+            j.Frame(KeyAction | DirectionWord(dir));
+        }
+        Fly(j, dir, 1);
+    }
+
+    // Walks each way from the node's floor, jumping from every eighth frame of the walk, and falls off edges.
+    void FromFloor(const Node& n) {
         for (int dir = -1; dir <= 1; ++dir) {
-            Body b;
-            b.X = standX;
-            b.Y = f.Row * Tile - 32;
-            b.Flip = dir < 0 ? 1 : 0;
-            // Standing there: a press with a target in the cone jumps and attaches in the same frame.
-            const int standingTarget = Target(W, b);
-            // Walking off: walk with the direction held; it attaches in the air, lands, or walks on.
-            if (dir != 0) {
-                Walk(b, dir, here + " walk " + (dir < 0 ? "left" : "right"));
-            }
-            // A full jump, the button held through the rise, then pressed again anywhere on the way.
-            Body j = b;
-            StepOnFoot(W, j, dir, true, true);
-            if (standingTarget >= 0) {
-                Attach(j, standingTarget, here + " jump");
-            }
-            for (int frame = 1; frame < 14; ++frame) {
-                StepOnFoot(W, j, dir, true, false);
-            }
-            Fly(j, dir, 1, here + " jump " + std::to_string(dir));
-        }
-    }
-
-    bool BodyClear(double x, double y) const {
-        for (double px : {x + 8, x + 16, x + 24}) {
-            for (double py : {y + 8, y + 20, y + 31}) {
-                if (W.Map.Layers[0].GetTile(int(px), int(py), true, false) != 0) {
-                    return false;
+            Node w = n;
+            for (int step = 0; step < 400; ++step) {
+                if (step % 8 == 0) {
+                    Jump(w, dir);
                 }
-            }
-        }
-        return true;
-    }
-
-    void Walk(Body b, int dir, const std::string& how) {
-        int target = -1;
-        for (int frame = 0; frame < MaxFlightFrames * 2; ++frame) {
-            const bool wasGround = b.OnGround;
-            const double oldX = b.X;
-            StepOnFoot(W, b, dir, false, false);
-            if (!b.OnGround && target >= 0) {
-                Attach(b, target, how);
-            }
-            target = Target(W, b);
-            if (b.OnGround) {
-                StandOn(b, how);
-                if (!wasGround || b.X == oldX) {
-                    return; // landed below, or walked into a wall
+                if (dir == 0) {
+                    break;
+                }
+                const double oldX = w.State.X;
+                StepOnFoot(W, w.State, dir, false, false);
+                w.Frame(DirectionWord(dir));
+                if (!w.State.OnGround) {
+                    Fly(w, dir, 0); // walked off an edge
+                    break;
+                }
+                SeenFloors.insert(CellUnder(w.State));
+                if (w.State.X == oldX) {
+                    break; // a wall
                 }
             }
         }
     }
 
-    void FromSwing(const Swing& s, const std::string& how) {
-        const Hook& h = W.Hooks[size_t(s.HookIndex)];
+    void FromSwing(const Node& attached, int hook) {
+        const Hook& h = W.Hooks[size_t(hook)];
         const double ax = h.Col * Tile + 8, ay = h.Row * Tile + 8;
-        Body b = s.AtAttach;
+        Node n = attached;
+        Body& b = n.State;
         double length = std::hypot(b.X + 16 - ax, b.Y + 16 - ay);
         double angle = std::atan2(b.X + 16 - ax, -(b.Y + 16 - ay));
         const double speed = Pi / 30 * (b.Flip ? 1 : -1);
@@ -345,27 +358,30 @@ private:
             }
             const double x = ax + length * std::sin(angle) - 16, y = ay - length * std::cos(angle) - 16;
             const double vx = x - b.X, vy = y - b.Y;
-            b.X = x;
-            b.Y = y;
-            if (std::abs(angle) >= 3 * Pi / 4) {
-                continue;
-            }
+            const bool canLetGo = std::abs(angle) < 3 * Pi / 4;
             const bool forced = std::abs(angle) < 2 * Pi / 5;
-            if (forced || frame % 2 == 0) {
+            if (canLetGo && (forced || frame % 3 == 0)) {
                 for (int dir = -1; dir <= 1; ++dir) {
-                    Body f = b;
-                    f.VX = vx;
-                    f.VY = vy;
-                    f.CollisionOn = false;
-                    f.OnGround = false;
-                    f.JumpEnded = true;
-                    Move(W, f); // the release frame moves again
-                    Fly(f, dir, 1, how + " let go at " + std::to_string(int(angle * 180 / Pi)));
+                    Node f = n;
+                    f.State.X = x;
+                    f.State.Y = y;
+                    f.State.VX = vx;
+                    f.State.VY = vy;
+                    f.State.CollisionOn = false;
+                    f.State.OnGround = false;
+                    f.State.JumpEnded = true;
+                    Move(W, f.State); // the frame that lets go also moves
+                    f.Frame(DirectionWord(dir));
+                    f.How += " > let go at " + std::to_string(int(std::lround(angle * 180 / Pi)));
+                    Fly(f, dir, 1);
                 }
             }
             if (forced) {
                 return; // with fewer than five gems the swing lets go here
             }
+            b.X = x;
+            b.Y = y;
+            n.Frame(KeyAction);
         }
     }
 };
@@ -391,6 +407,7 @@ Result Explore(const MapData& map, double startX, double startY) {
     Result r;
     r.HookReached.assign(w.Hooks.size(), false);
     r.Path.assign(w.Hooks.size(), "");
+    r.Inputs.assign(w.Hooks.size(), {});
     Explorer explorer(w, r);
     explorer.Run(startX, startY);
     // Every cell of rock with room for the body above it is somewhere to stand.

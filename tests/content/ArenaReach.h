@@ -6,6 +6,9 @@
 // through the map's own MapData::MoveBox. Two things are taken on the safe side: a hook counts as in reach only
 // when its whole cell lies inside the cone (the search samples one point of the cell, which one depends on the
 // camera), and the player holds fewer than five gems, so a swing lets go by itself near the top.
+//
+// Every route is kept as the input words of its frames, from the player's first update on, so that a test can
+// play it with the real player.
 #pragma once
 
 #include "core/MapData.h"
@@ -24,9 +27,10 @@ struct Hook {
 std::vector<Hook> FindHooks(const MapData& map);
 
 struct Result {
-    std::vector<bool> HookReached; // by index into the hooks found
-    std::vector<std::string> Path; // per hook: how it was reached, for messages
-    int FloorCells = 0;            // cells with rock below and room for the body above
+    std::vector<bool> HookReached;            // by index into the hooks found
+    std::vector<std::string> Path;            // per hook: how it was reached, for messages
+    std::vector<std::vector<int32_t>> Inputs; // per hook: the input word of each frame up to the one that attaches
+    int FloorCells = 0;                       // cells with rock below and room for the body above
     std::vector<std::string> UnreachedFloors;
 };
 

@@ -1,7 +1,9 @@
 // The generated score-attack map, loaded with the game's own loader: what the score attack needs of it.
 #include "core/MapData.h"
+#include "core/PlayerState.h"
 #include "core/SolidBox.h"
-#include "platform/Platform.h"
+#include "player/TovikEnemyGenerateTask.h"
+#include "player/TovikPlayerTask.h"
 #include "tests/content/ArenaReach.h"
 #include "tests/harness/Harness.h"
 #include "tests/tools/GeneratedContent.h"
@@ -9,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -22,12 +23,23 @@ protected:
         ScopedWorkingFolder folder(content_test::GeneratedData());
         Map = new MapData;
         LoadResult = Map->Load("./map/map2.txt");
+        if (LoadResult == 0) {
+            // Explored once for the tests below, with the camera at the map's corner as the explorer needs it.
+            const int savedX = Map->CameraX, savedY = Map->CameraY;
+            Map->ScrollToInMap(0, 0);
+            Reach = new reach::Result(reach::Explore(*Map, Map->SubMaps[0].CameraX + Map->SubMaps[0].PlayerDX,
+                                                     Map->SubMaps[0].CameraY + Map->SubMaps[0].PlayerDY));
+            Map->ScrollToInMap(savedX, savedY);
+        }
     }
     static void TearDownTestSuite() {
         delete Map;
+        delete Reach;
         Map = nullptr;
+        Reach = nullptr;
     }
     static MapData* Map;
+    static reach::Result* Reach;
     static int LoadResult;
 
     int StartX() const { return Map->SubMaps[0].CameraX + Map->SubMaps[0].PlayerDX; }
@@ -43,6 +55,7 @@ protected:
 };
 
 MapData* ScoreAttackMap::Map = nullptr;
+reach::Result* ScoreAttackMap::Reach = nullptr;
 int ScoreAttackMap::LoadResult = 0;
 
 // The probe offsets around a spawn candidate that must not hold the plain solid tile.
@@ -143,19 +156,58 @@ TEST_F(ScoreAttackMap, PlayerStartsStandingOnOpenGroundWithTheCameraAtRest) {
 
 TEST_F(ScoreAttackMap, EveryHookAndEveryFloorCanBeReachedFromTheStartByWalkingJumpingAndSwinging) {
     ASSERT_EQ(LoadResult, 0);
-    const int savedX = Map->CameraX, savedY = Map->CameraY;
-    Map->ScrollToInMap(0, 0);
-    ASSERT_EQ(Map->CameraX, 0);
-    const reach::Result result = reach::Explore(*Map, StartX(), StartY());
-    Map->ScrollToInMap(savedX, savedY);
     const std::vector<reach::Hook> hooks = reach::FindHooks(*Map);
     for (size_t i = 0; i < hooks.size(); ++i) {
-        EXPECT_TRUE(result.HookReached[i]) << "hook at column " << hooks[i].Col << ", row " << hooks[i].Row;
+        EXPECT_TRUE(Reach->HookReached[i]) << "hook at column " << hooks[i].Col << ", row " << hooks[i].Row;
     }
-    for (const std::string& floor : result.UnreachedFloors) {
+    for (const std::string& floor : Reach->UnreachedFloors) {
         ADD_FAILURE() << "floor cell " << floor << " cannot be reached";
     }
-    EXPECT_GT(result.FloorCells, 0);
+    EXPECT_GT(Reach->FloorCells, 0);
+}
+
+TEST_F(ScoreAttackMap, TheRealPlayerFollowsTheLongestChainsOfSwingsTheExplorerFoundOnEitherSide) {
+    ASSERT_EQ(LoadResult, 0);
+    auto hops = [](const std::string& path) {
+        int n = 0;
+        for (size_t at = path.find("> hook"); at != std::string::npos; at = path.find("> hook", at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    const std::vector<reach::Hook> hooks = reach::FindHooks(*Map);
+    Harness h;
+    ASSERT_TRUE(h.LinkGeneratedData());
+    h.Start();
+    // On each side of the start, the hook whose route swings from the most hooks before it.
+    for (const bool right : {false, true}) {
+        int chosen = -1;
+        for (size_t i = 0; i < hooks.size(); ++i) {
+            const bool onSide = (hooks[i].Col * 16 > StartX()) == right;
+            if (Reach->HookReached[i] && onSide &&
+                (chosen < 0 || hops(Reach->Path[i]) > hops(Reach->Path[size_t(chosen)]))) {
+                chosen = int(i);
+            }
+        }
+        ASSERT_GE(chosen, 0);
+        const std::string& path = Reach->Path[size_t(chosen)];
+        ASSERT_GE(hops(path), 3) << path;
+
+        ASSERT_EQ(h.StartMapScene("./map/map2.txt", false), 0);
+        h.RunFrames(1); // the stage start builds the player and the butterflies' generator
+        // No butterflies: their hook points would compete with the hooks, and their shots with the route.
+        for (TovikEnemyGenerateTask* generator : h.Tasks<TovikEnemyGenerateTask>()) {
+            generator->DeadFlag = 1;
+        }
+        TovikPlayerTask* player = h.FindTask<TovikPlayerTask>();
+        ASSERT_NE(player, nullptr);
+        const std::vector<int32_t>& words = Reach->Inputs[size_t(chosen)];
+        ASSERT_EQ(h.RunScript(words), int(words.size()));
+        EXPECT_EQ(PlayerHooked, 1) << path;
+        EXPECT_EQ(player->AnchorX, hooks[size_t(chosen)].Col * 16 + 8) << path;
+        EXPECT_EQ(player->AnchorY, hooks[size_t(chosen)].Row * 16 + 8) << path;
+    }
+    h.Quit();
 }
 
 TEST_F(ScoreAttackMap, SpawnAreaLeavesRoomForAFullMapOfButterfliesApartFromTheRock) {
@@ -191,39 +243,33 @@ TEST_F(ScoreAttackMap, SpawnAreaLeavesRoomForAFullMapOfButterfliesApartFromTheRo
     EXPECT_GE(packed.size(), 240u);
 }
 
-TEST_F(ScoreAttackMap, TheGeneratorsFirstWaveFindsFreePointsWithoutFallingBackOnABlockedOne) {
+TEST_F(ScoreAttackMap, TheRealGeneratorsFirstWaveLandsEveryButterflyAndThePickUpInOpenAir) {
     ASSERT_EQ(LoadResult, 0);
-    // The generator's draw, as the score attack makes it: reseeded with its frame before each butterfly, the
-    // pick-up first (seed 1, drawn again until half the map's smaller side from the player), 128 tries each.
-    const int left = 64, right = (Map->Width - 4) * 16, top = 64, bottom = (Map->Height - 7) * 16;
-    const double px = StartX() + 16, py = StartY() + 16;
-    const double farEnough = 8.0 * std::min(Map->Width, Map->Height);
-    std::vector<std::pair<int, int>> history;
-    int fallbacks = 0;
-    auto spawn = [&](bool item) {
-        int x = 0, y = 0;
-        bool found = false;
-        for (int attempt = 0; attempt < 128 && !found; ++attempt) {
-            do {
-                x = left + PickRandom(right - left);
-                y = top + PickRandom(bottom - top);
-            } while (item && std::hypot(x - px, y - py) < farEnough);
-            found = true;
-            for (int k = 0; k < 17 && found; ++k) {
-                found = Ground((x + ProbeDX[k]) / 16, (y + ProbeDY[k]) / 16) != 16;
-            }
-            for (size_t k = 0; k < history.size() && k < 120 && found; ++k) {
-                found = std::hypot(history[k].first - x, history[k].second - y) >= 64;
-            }
+    Harness h;
+    ASSERT_TRUE(h.LinkGeneratedData());
+    h.Start();
+    ASSERT_EQ(h.StartMapScene("./map/map2.txt", false), 0);
+    h.RunFrames(2);
+    TovikPlayerTask* player = h.FindTask<TovikPlayerTask>();
+    TovikEnemyGenerateTask* generator = h.FindTask<TovikEnemyGenerateTask>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(generator, nullptr);
+    player->InvincibleFrames = 1 << 20; // the butterflies' shots must not end the scene
+    ASSERT_TRUE(h.RunUntil([&] { return generator->State == TovikEnemyGenerateTask::Steady; }, 500));
+    // The pick-up and the 90 butterflies of the first wave: each point passed the probes (none fell back on the
+    // last of its 128 tries), so each keeps 64 pixels from the ones before it.
+    int points = 0;
+    for (int i = 0; i < TovikEnemyGenerateTask::HistoryLength && generator->HistoryUsed[i] == 1; ++i) {
+        ++points;
+        const int x = generator->HistoryX[i], y = generator->HistoryY[i];
+        for (int k = 0; k < 17; ++k) {
+            EXPECT_NE(Ground((x + ProbeDX[k]) / 16, (y + ProbeDY[k]) / 16), 16) << "point " << i << " near rock";
         }
-        fallbacks += !found;
-        history.insert(history.begin(), {x, y});
-    };
-    SeedRandom(1);
-    spawn(true);
-    for (int frame = 4; frame <= 4 * 90; frame += 4) {
-        SeedRandom(frame);
-        spawn(false);
+        for (int j = i + 1; j < TovikEnemyGenerateTask::HistoryLength && generator->HistoryUsed[j] == 1; ++j) {
+            EXPECT_GE(std::hypot(generator->HistoryX[j] - x, generator->HistoryY[j] - y), 64.0)
+                << "points " << i << " and " << j;
+        }
     }
-    EXPECT_EQ(fallbacks, 0);
+    EXPECT_EQ(points, 91);
+    h.Quit();
 }
