@@ -136,8 +136,8 @@ void PaintDragon(Image& sheet, const ArtBook& art) {
 // ---- Hook: search light, target mark, rope, ring ------------------------------------------------------------
 
 // The left half of the cone: a rectangle over a quarter disc whose centre is the right edge's middle. It is drawn
-// additively at a low alpha, so it is bright: strongest at the player's head (bottom right), fading upward, with
-// a brighter rim that shows the cone's edge.
+// additively at a low alpha over the scene: brightest at the player's head (bottom right), fading upward and
+// outward in bands, with a faint rim that shows the cone's edge.
 Image SearchLight() {
     Image light(48, 96);
     for (int y = 0; y < 96; ++y) {
@@ -148,13 +148,11 @@ Image SearchLight() {
                 continue;
             }
             const double rim = y >= 48 ? 48 - d : std::min(px, py);
-            const double rise = py / 96.0;
-            double level = 0.30 + 0.55 * rise + 0.15 * (px / 48.0);
-            level = std::floor(level * 6) / 6; // banded, like the rest of the pixel art
+            const double fromHead = std::hypot(px - 48, py - 96) / 100.0;
+            double level = 0.12 + 0.5 * std::max(0.0, 1.0 - fromHead);
+            level = std::floor(level * 8) / 8; // banded, like the rest of the pixel art
             if (rim < 1.5) {
-                level = 1.0;
-            } else if (rim < 3) {
-                level = std::max(level, 0.75);
+                level = std::max(level, 0.45);
             }
             light.At(x, y) = Scaled(Rgba{255, 244, 200, 255}, level);
         }
