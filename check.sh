@@ -11,14 +11,10 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVA_SANITIZE=
     -DMORVA_TESTS=ON -DMORVA_BENCH=ON
 cmake --build "$build" -j"$jobs"
 
-# Tests run headless; the few that open a real window get a virtual display, and no test needs a sound card.
+# Tests run headless; the real-window test brings its own virtual display, and no test needs a sound card.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-run=()
-if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-    run=(xvfb-run -a)
-fi
 cd "$build"
-"${run[@]}" ctest --output-on-failure -j"$jobs"
+ctest --output-on-failure -j"$jobs"
 
 # The map loaders read outside input: fuzz each of them for a bounded time on the seed corpus.
 "$root/fuzz/run.sh" 20
