@@ -309,7 +309,10 @@ void TovikPlayerTask::Move() {
             VelY = 0.0;
             met = true;
         }
-        if (met)
+        // Held at a bound, the box takes up collisions only where it is clear of rock: moved against the map
+        // from inside it, the box is snapped a cell at a time, that move becomes its speed, and it can be carried
+        // out of the map for good (a map whose rock reaches past the bounds, such as a thick floor).
+        if (met && map.BoxHitsSolid(PosX + 8 + VelX, PosY + 8 + VelY, 16, 24, false, 0) == 0)
             CollisionOn = 1;
     }
 

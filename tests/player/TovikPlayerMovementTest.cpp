@@ -174,14 +174,14 @@ TEST(TovikPlayerMovement, AFlingPassesThroughAWallUntilTheBodyBoxIsClear) {
     EXPECT_DOUBLE_EQ(PlayerY, 256.0 - 32);
 }
 
-TEST(TovikPlayerMovement, PassingThroughStopsAtTheMapBounds) {
+TEST(TovikPlayerMovement, PassingThroughStopsAtTheMapBoundsAndGoesOnThroughRockThere) {
     struct Case {
         const char* Name;
         double X, Y, VelX, VelY;
         double StopX, StopY; // the sprite position the bound leaves
     };
     // A solid map: the body box overlaps tiles wherever it goes. The bounds lie 32 pixels inside the map's
-    // edges; the body box is placed one pixel inside them.
+    // edges; the body box is placed one pixel inside them, and keeps passing through the rock it is held in.
     const Case cases[] = {
         {"left", 30, 100, -6, 0, 32 + 1 - 8, -1},
         {"right", 440, 100, 6, 0, 480 - 1 - 16 - 8, -1},
@@ -202,16 +202,68 @@ TEST(TovikPlayerMovement, PassingThroughStopsAtTheMapBounds) {
         p.OnGround = 0;
         p.JumpEnded = 1;
         p.CollisionOn = 0;
-        ASSERT_TRUE(scene.StepUntil(
-            0, [&] { return p.CollisionOn == 1; }, 10))
-            << c.Name;
-        if (c.StopX >= 0) {
-            EXPECT_DOUBLE_EQ(p.PosX, c.StopX) << c.Name;
+        auto atBound = [&] { return c.StopX >= 0 ? p.PosX == c.StopX : p.PosY == c.StopY; };
+        ASSERT_TRUE(scene.StepUntil(0, atBound, 10)) << c.Name;
+        if (c.StopX >= 0)
             EXPECT_DOUBLE_EQ(p.VelX, 0.0) << c.Name;
-        }
-        if (c.StopY >= 0) {
-            EXPECT_DOUBLE_EQ(p.PosY, c.StopY) << c.Name;
+        else
             EXPECT_DOUBLE_EQ(p.VelY, 0.0) << c.Name;
+        EXPECT_EQ(p.CollisionOn, 0) << c.Name;
+    }
+}
+
+TEST(TovikPlayerMovement, HeldAtABoundWhereTheBodyBoxIsClearItCollidesAgain) {
+    // Rock everywhere but a corridor along the top bound (rows 2 and 3): a fast move up from inside the rock
+    // ends against the top bound, in the corridor.
+    PlayerMap map;
+    for (int row = 0; row < PlayerMap::Height; ++row)
+        for (int column = 0; column < PlayerMap::Width; ++column)
+            if (row < 2 || row > 3)
+                map.SetGround(column, row);
+    map.StartY = 100;
+    PlayerScene scene(map);
+    TovikPlayerTask& p = scene.Step(0);
+    p.PosX = 200;
+    p.PosY = 62; // the body box's top at 70, in row 4
+    p.VelX = 0;
+    p.VelY = -40;
+    p.OnGround = 0;
+    p.JumpEnded = 1;
+    p.CollisionOn = 0;
+    scene.Step(0);
+    EXPECT_DOUBLE_EQ(p.PosY, 32 + 1 - 8);
+    EXPECT_EQ(p.CollisionOn, 1);
+}
+
+TEST(TovikPlayerMovement, AFlightEndingInsideAThickFloorAtTheBottomBoundKeepsThePlayerInsideTheBounds) {
+    // Rock from row 12 down to the map's bottom (row 17): the bottom bound (y 256) lies 64 pixels inside it. A
+    // flight ended there leaves the body box in the rock, passing through; taking up collisions in the rock
+    // would let the map push the box a cell at a time, that push becoming its speed, down out of the map.
+    struct Case {
+        const char* Name;
+        int32_t Word;
+    };
+    const Case cases[] = {{"still", 0}, {"walking left", InputLeft}, {"walking right", InputRight}};
+    for (const Case& c : cases) {
+        PlayerMap map;
+        for (int row = 12; row < PlayerMap::Height; ++row)
+            map.Floor(row);
+        PlayerScene scene(map);
+        TovikPlayerTask& p = scene.Step(0);
+        p.PosX = 240;
+        p.PosY = 256 - 32;
+        p.VelX = -6.88;
+        p.VelY = 6.7;
+        p.OnGround = 0;
+        p.JumpEnded = 1;
+        p.CollisionOn = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            scene.Step(c.Word);
+            ASSERT_GE(p.PosX + 8, 32) << c.Name << " frame " << frame;
+            ASSERT_LE(p.PosX + 8 + 16, 480) << c.Name << " frame " << frame;
+            ASSERT_GE(p.PosY + 8, 32) << c.Name << " frame " << frame;
+            ASSERT_LE(p.PosY + 8 + 24, 256) << c.Name << " frame " << frame;
         }
+        EXPECT_EQ(p.CollisionOn, 0) << c.Name;
     }
 }
