@@ -109,6 +109,24 @@ TEST_F(ScoreAttackMap, GroundHoldsOnlyPlainRockAndASolidBorderTwoCellsThick) {
     EXPECT_EQ(Map->StoneLayerOrNull(0)->Tiles[0], 0);
 }
 
+TEST_F(ScoreAttackMap, TheFloorIsTheBorderSoABodyHeldAtTheBottomBoundIsNeverFarFromTheOpen) {
+    ASSERT_EQ(LoadResult, 0);
+    // A fling or a flight that ends against the bottom bound ((height - 2) * 16) holds the body box there,
+    // passing through rock until it is clear; under a floor thicker than the border it would never be clear.
+    // The box then covers the two rows above the border and two columns.
+    const int rowA = Map->Height - 4, rowB = Map->Height - 3;
+    auto clear = [&](int col) {
+        return Ground(col, rowA) == 0 && Ground(col, rowB) == 0 && Ground(col + 1, rowA) == 0 &&
+               Ground(col + 1, rowB) == 0;
+    };
+    for (int col = 2; col + 1 < Map->Width - 2; ++col) {
+        bool near = false;
+        for (int d = 0; d <= 12 && !near; ++d)
+            near = (col - d >= 2 && clear(col - d)) || (col + d + 1 < Map->Width - 2 && clear(col + d));
+        EXPECT_TRUE(near) << "column " << col;
+    }
+}
+
 TEST_F(ScoreAttackMap, HookLayerHoldsHooksAndNothingElse) {
     ASSERT_EQ(LoadResult, 0);
     int hooks = 0;
