@@ -84,6 +84,6 @@ TEST(MapSources, RejectsMapsTheGameCouldNotPlay) {
     }
     // A start in mid-air: its cells open but no rock two cells below.
     std::string text = Arena(Ledge, Hook, Open);
-    text.replace(text.find("grid 32 18\n") + 11 + 33 * 3 + 16, 1, "S");
+    text[text.find("grid 32 18\n") + 11 + 33 * 3 + 16] = 'S';
     EXPECT_THROW(content::BuildMap(content::ParseMapSource(text, "t.txt")), content::ContentError);
 }
