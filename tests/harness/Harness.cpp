@@ -115,6 +115,7 @@ void ResetEngineState() {
     HeadlessSetXInputPad(nullptr);
     HeadlessSetDirectInputPad(nullptr);
     HeadlessSetLoadCostMilliseconds(0);
+    SeedRandom(4357); // the numbers a fresh process starts with (the generator's default seed)
 }
 
 TempFolder::TempFolder() {

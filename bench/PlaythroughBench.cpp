@@ -1,0 +1,104 @@
+// The score attack as a player meets it, headless on the generated data, driven by the recorded playthrough
+// (tests/e2e/data/playthrough.txt): the typical frame of play (update and compose, from a minute into the attack
+// on), and the whole recording, title to title, replayed as fast as it goes. Both report frames per second and
+// the process's peak resident memory, and the process's CPU time (both threads), which a busy machine disturbs
+// less than the wall clock. A frame here includes the harness handing it over between its two threads.
+#include "tests/e2e/Playthrough.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr int TypicalFrameStart = 600; // a minute into the attack: the map is full of butterflies
+constexpr int TypicalFrames = 1200;
+
+const std::vector<int32_t>* Recording() {
+    static std::vector<int32_t> words;
+    static bool read = [] {
+        std::ifstream in(PlaythroughRecordingPath(MORVA_SOURCE_DIR), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return in && DecodeInputRecording(text.str(), words) && !words.empty();
+    }();
+    return read ? &words : nullptr;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// User and system time of the whole process, both threads: steadier than the wall clock on a busy machine.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void ScoreAttackFrame(benchmark::State& state) {
+    const std::vector<int32_t>* words = Recording();
+    if (!words || words->size() < size_t(TypicalFrameStart + TypicalFrames)) {
+        state.SkipWithError("no recording long enough");
+        return;
+    }
+    Harness h;
+    if (!h.LinkGeneratedData()) {
+        state.SkipWithError("the data folder has not been generated");
+        return;
+    }
+    h.Start();
+    for (int i = 0; i < TypicalFrameStart; ++i) {
+        h.SetInputWord((*words)[size_t(i)]);
+        h.RunFrames(1);
+    }
+    size_t next = TypicalFrameStart;
+    double cpu = ProcessCpuSeconds();
+    for (auto _ : state) {
+        h.SetInputWord((*words)[next++]);
+        h.RunFrames(1);
+    }
+    cpu = ProcessCpuSeconds() - cpu;
+    h.Quit();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_us_per_frame"] = cpu * 1e6 / double(state.iterations());
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(ScoreAttackFrame)->Iterations(TypicalFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void RecordedPlaythrough(benchmark::State& state) {
+    const std::vector<int32_t>* words = Recording();
+    if (!words) {
+        state.SkipWithError("no recording");
+        return;
+    }
+    int64_t frames = 0;
+    double cpu = ProcessCpuSeconds();
+    for (auto _ : state) {
+        Harness h;
+        if (!h.LinkGeneratedData()) {
+            state.SkipWithError("the data folder has not been generated");
+            return;
+        }
+        h.Start();
+        for (int32_t word : *words) {
+            h.SetInputWord(word);
+            frames += h.RunFrames(1);
+        }
+        h.Quit();
+    }
+    cpu = ProcessCpuSeconds() - cpu;
+    state.counters["frames"] = double(frames) / double(state.iterations());
+    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["cpu_s_per_run"] = cpu / double(state.iterations());
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(RecordedPlaythrough)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
