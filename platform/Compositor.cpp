@@ -17,12 +17,16 @@
 // Sampling is nearest neighbour everywhere: each destination pixel centre is mapped back into the source rectangle
 // and the texel it falls in is taken; texels outside the source rectangle or the image are skipped.
 #include "platform/Compositor.h"
+#include "platform/BlendSeveral.h"
 #include "platform/Headless.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using compositor::FloorDiv;
 using compositor::Image;
@@ -70,9 +74,60 @@ inline uint64_t SaturateLanes(uint64_t x) {
 
 uint8_t tintR[256], tintG[256], tintB[256];
 
+#if defined(__SSE2__)
+struct Sse2 {
+    using V = __m128i;
+    static constexpr int Width = 4;
+    static V Zero() { return _mm_setzero_si128(); }
+    static V Set16(int16_t x) { return _mm_set1_epi16(x); }
+    static V Set32(int32_t x) { return _mm_set1_epi32(x); }
+    static V Set64(int64_t x) { return _mm_set1_epi64x(x); }
+    static V Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+    static void Store(uint32_t* p, V x) { _mm_storeu_si128(reinterpret_cast<V*>(p), x); }
+    static V AlphaOf(V x) { return _mm_srli_epi32(x, 24); }
+    static bool AllEqual32(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+    static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
+    static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+    static V MulLo16(V a, V b) { return _mm_mullo_epi16(a, b); }
+    static V MulHi16(V a, V b) { return _mm_mulhi_epu16(a, b); }
+    static V AddsU8(V a, V b) { return _mm_adds_epu8(a, b); }
+    static V Packs32(V a, V b) { return _mm_packs_epi32(a, b); }
+    static V Packus16(V a, V b) { return _mm_packus_epi16(a, b); }
+    static V UnpackLo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
+    static V UnpackHi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
+    static V UnpackLo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
+    static V UnpackLo32(V a, V b) { return _mm_unpacklo_epi32(a, b); }
+    static V UnpackHi32(V a, V b) { return _mm_unpackhi_epi32(a, b); }
+    static V And(V a, V b) { return _mm_and_si128(a, b); }
+    static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
+    static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    // X / 255 rounded, in each 16-bit lane up to 65025.
+    static V Div255(V x) { return MulHi16(Add16(x, Set16(128)), Set16(257)); }
+};
+
+const bool avx2 = compositor::ProcessorHasAvx2();
+
+// Modes 0, 1 and 2 go through the vector blend first (BlendSeveral.h), eight pixels at a time where the processor
+// can, then four; the pixel-by-pixel loop finishes the row.
+template <int Mode, bool Tint> int BlendVectors(uint32_t* dst, const uint32_t* src, int n) {
+    const compositor::BlendState state{blendParam, brightR, brightG, brightB};
+    int done = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (avx2)
+        done = compositor::BlendEightAtATime<Mode, Tint>(dst, src, n, state);
+#endif
+    return done + compositor::BlendSeveral<Sse2, Mode, Tint>(dst + done, src + done, n - done, state);
+}
+#endif
+
 template <int Mode, bool Tint> void BlendKernel(uint32_t* dst, const uint32_t* src, int n) {
     const uint32_t p = blendParam;
-    for (int i = 0; i < n; ++i) {
+    int start = 0;
+#if defined(__SSE2__)
+    if constexpr (Mode == BlendNone || Mode == BlendAlpha || Mode == BlendAdd)
+        start = BlendVectors<Mode, Tint>(dst, src, n);
+#endif
+    for (int i = start; i < n; ++i) {
         uint32_t s = src[i];
         const uint32_t a = s >> 24;
         if (a == 0)
@@ -116,13 +171,17 @@ template <int Mode> Kernel PickTint(bool tint) {
 
 Kernel kernel = BlendKernel<BlendNone, false>;
 
-void ChooseKernel() {
-    const bool tint = brightR != 255 || brightG != 255 || brightB != 255;
+// The tint tables follow the brightness; the game sets the blend mode around most draws, the brightness rarely.
+void FillTintTables() {
     for (uint32_t c = 0; c < 256; ++c) {
         tintR[c] = uint8_t(Div255(c * brightR));
         tintG[c] = uint8_t(Div255(c * brightG));
         tintB[c] = uint8_t(Div255(c * brightB));
     }
+}
+
+void ChooseKernel() {
+    const bool tint = brightR != 255 || brightG != 255 || brightB != 255;
     switch (blendMode) {
     case BlendNone:
         kernel = PickTint<BlendNone>(tint);
@@ -281,9 +340,13 @@ void SetBlendMode(int mode, int param) {
 }
 
 void SetBrightness(int r, int g, int b) {
-    brightR = ClampChannel(r);
-    brightG = ClampChannel(g);
-    brightB = ClampChannel(b);
+    const uint32_t red = ClampChannel(r), green = ClampChannel(g), blue = ClampChannel(b);
+    if (red != brightR || green != brightG || blue != brightB) {
+        brightR = red;
+        brightG = green;
+        brightB = blue;
+        FillTintTables();
+    }
     ChooseKernel();
 }
 

@@ -88,11 +88,13 @@ TEST_F(CompositorTest, EveryPixelMatchesTheDocumentedFormula) {
         return seed;
     };
     std::vector<uint32_t> texels(64 * 64);
-    for (uint32_t& t : texels) {
+    for (size_t i = 0; i < texels.size(); ++i) {
+        uint32_t& t = texels[i];
         t = next();
-        if ((t >> 24) < 40) // plenty of fully clear and fully opaque texels too
+        // Plenty of fully clear and fully opaque texels too, and whole rows of each (rows 0-7 opaque, 8-15 clear).
+        if ((t >> 24) < 40 || (i >= 512 && i < 1024))
             t &= 0x00FFFFFFu;
-        else if ((t >> 24) > 215)
+        else if ((t >> 24) > 215 || i < 512)
             t |= 0xFF000000u;
     }
     const int image = MakeImage(64, 64, texels);
@@ -103,19 +105,25 @@ TEST_F(CompositorTest, EveryPixelMatchesTheDocumentedFormula) {
     const Case cases[] = {{255, {255, 255, 255}}, {128, {255, 255, 255}}, {77, {10, 200, 255}}, {0, {0, 0, 0}}};
     for (int mode : {0, 1, 2, 3, 10, 12, 13})
         for (const Case& c : cases) {
+            // The target's own alpha is kept: half its pixels are not opaque.
             std::vector<uint32_t> before(64 * 64);
-            for (uint32_t& b : before)
-                b = next() | 0xFF000000u;
+            for (uint32_t& b : before) {
+                b = next();
+                if (b & 1)
+                    b |= 0xFF000000u;
+            }
             int w, h;
             std::copy(before.begin(), before.end(), const_cast<uint32_t*>(HeadlessImagePixels(Target, &w, &h)));
             SetBlendMode(mode, c.Param);
             SetBrightness(int(c.Bright[0]), int(c.Bright[1]), int(c.Bright[2]));
-            DrawImageRect(0, 0, 0, 0, 64, 64, image, 1, 0);
+            // Rows of 63: blended several pixels at a time where they can be, and the rest one by one.
+            DrawImageRect(0, 0, 0, 0, 63, 64, image, 1, 0);
             const uint32_t white[3] = {255, 255, 255};
             const uint32_t* bright = mode == BlendFlash ? white : c.Bright;
             int wrong = 0;
             for (int i = 0; i < 64 * 64 && wrong < 3; ++i) {
-                const uint32_t expected = ReferenceBlend(mode, uint32_t(c.Param), bright, texels[i], before[i]);
+                const uint32_t expected =
+                    i % 64 == 63 ? before[i] : ReferenceBlend(mode, uint32_t(c.Param), bright, texels[i], before[i]);
                 if (At(i % 64, i / 64) != expected) {
                     ++wrong;
                     ADD_FAILURE() << "mode " << mode << " param " << c.Param << " texel " << std::hex << texels[i]

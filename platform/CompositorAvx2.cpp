@@ -1,0 +1,86 @@
+// The AVX2 build of the compositor's blend of several pixels at once. Only this file is compiled for AVX2, and it
+// defines nothing that other files share inline (its vector type is its own), so no AVX2 code reaches processors
+// without it: the compositor calls in here only after asking the processor.
+#include "platform/Platform.h"
+
+#include <cstdint>
+#include <immintrin.h>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+#include "platform/BlendSeveral.h"
+
+namespace {
+
+struct Avx2 {
+    using V = __m256i;
+    static constexpr int Width = 8;
+    static V Zero() { return _mm256_setzero_si256(); }
+    static V Set16(int16_t x) { return _mm256_set1_epi16(x); }
+    static V Set32(int32_t x) { return _mm256_set1_epi32(x); }
+    static V Set64(int64_t x) { return _mm256_set1_epi64x(x); }
+    static V Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+    static void Store(uint32_t* p, V x) { _mm256_storeu_si256(reinterpret_cast<V*>(p), x); }
+    static V AlphaOf(V x) { return _mm256_srli_epi32(x, 24); }
+    static bool AllEqual32(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+    static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+    static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+    static V MulLo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+    static V MulHi16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+    static V AddsU8(V a, V b) { return _mm256_adds_epu8(a, b); }
+    static V Packs32(V a, V b) { return _mm256_packs_epi32(a, b); }
+    static V Packus16(V a, V b) { return _mm256_packus_epi16(a, b); }
+    static V UnpackLo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
+    static V UnpackHi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
+    static V UnpackLo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
+    static V UnpackLo32(V a, V b) { return _mm256_unpacklo_epi32(a, b); }
+    static V UnpackHi32(V a, V b) { return _mm256_unpackhi_epi32(a, b); }
+    static V And(V a, V b) { return _mm256_and_si256(a, b); }
+    static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
+    static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    // X / 255 rounded, in each 16-bit lane up to 65025.
+    static V Div255(V x) { return MulHi16(Add16(x, Set16(128)), Set16(257)); }
+};
+
+} // namespace
+
+namespace compositor {
+
+template <int Mode, bool Tint>
+int BlendEightAtATime(uint32_t* dst, const uint32_t* src, int n, const BlendState& state) {
+    return BlendSeveral<Avx2, Mode, Tint>(dst, src, n, state);
+}
+
+template int BlendEightAtATime<BlendNone, false>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendNone, true>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendAlpha, false>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendAlpha, true>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendAdd, false>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendAdd, true>(uint32_t*, const uint32_t*, int, const BlendState&);
+
+} // namespace compositor
+
+#pragma GCC pop_options
+
+namespace compositor {
+
+bool ProcessorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+} // namespace compositor
+
+#else
+
+namespace compositor {
+
+bool ProcessorHasAvx2() {
+    return false;
+}
+
+} // namespace compositor
+
+#endif
