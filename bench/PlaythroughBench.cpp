@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int TypicalFrameStart = 600; // a minute into the attack: the map is full of butterflies
-constexpr int TypicalFrames = 1200;
+constexpr int TypicalFrameStart = 3600; // a minute into the attack: the map is full of butterflies
+constexpr int TypicalFrames = 3000;
 
 const std::vector<int32_t>* Recording() {
     static std::vector<int32_t> words;
