@@ -10,6 +10,7 @@
 namespace {
 
 int64_t virtualNow = 0;
+constexpr int64_t WaitSpinMicroseconds = 300;
 int64_t loadCostMicroseconds = 0;
 
 int64_t MonotonicMicroseconds() {
@@ -40,14 +41,14 @@ void WaitUntilMicroseconds(int64_t target) {
             virtualNow = target;
         return;
     }
-    // Sleeping is coarse, so sleep until about a millisecond before the target and spin the rest: the frame
-    // starts on time without burning a core while the game waits.
+    // Sleeping overshoots by the kernel's timer slack (50 us) and a wake-up, so sleep until a little before the
+    // target and spin the rest: the frame starts on time, and the spin costs a few per cent of a core at most.
     for (;;) {
         int64_t left = target - RealNow();
         if (left <= 0)
             return;
-        if (left > 1000) {
-            int64_t sleep = left - 1000;
+        if (left > WaitSpinMicroseconds) {
+            int64_t sleep = left - WaitSpinMicroseconds;
             timespec ts{time_t(sleep / 1000000), long(sleep % 1000000) * 1000};
             while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
             }

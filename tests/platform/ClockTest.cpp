@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 class HeadlessClock : public ::testing::Test {
@@ -46,6 +48,28 @@ TEST(RealClock, IsMonotonicAndWaitsUntilTheTarget) {
     UseHeadlessPlatform(true);
     EXPECT_GE(end, start + 3000);
     EXPECT_LT(end, start + 200000);
+}
+
+TEST(RealClock, WaitingForTheNextFrameReturnsOnTimeAndMostlySleeps) {
+    const bool headless = IsHeadlessPlatform();
+    UseHeadlessPlatform(false);
+    auto cpuMicroseconds = [] {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    };
+    constexpr int Frames = 30;
+    int64_t cpu = cpuMicroseconds();
+    int64_t target = ReadMicrosecondClock();
+    for (int i = 0; i < Frames; ++i) {
+        target += 16666;
+        WaitUntilMicroseconds(target);
+        EXPECT_GE(ReadMicrosecondClock(), target);
+    }
+    cpu = cpuMicroseconds() - cpu;
+    // Half a second of waiting: the spin before each target is a few hundred microseconds at most.
+    EXPECT_LT(cpu, Frames * 600) << cpu << " us of CPU";
+    UseHeadlessPlatform(headless);
 }
 
 } // namespace
