@@ -4,7 +4,7 @@
 //
 // The recording is made by morva_autopilot (tests/e2e/tools/Autopilot.cpp), which plays through the harness and
 // writes tests/e2e/data/playthrough.txt and playthrough-expected.txt; the test replays the words, not the
-// autopilot. See the README's "Recorded playthrough" for when and how to record again.
+// autopilot. The README's "Recording the playthrough again" says when and how to record again.
 #pragma once
 
 #include "tests/harness/Harness.h"

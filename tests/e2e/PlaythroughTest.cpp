@@ -4,9 +4,9 @@
 // frames, the score attack's result and the best score in "savedata.sav". Any change of behaviour shows as the
 // first checkpoint that differs.
 //
-// After an intended change of behaviour, record again (README, "Recorded playthrough"):
-//     cmake --build build --target morva_autopilot && ./build/morva_autopilot
-// which rewrites tests/e2e/data/playthrough.txt and playthrough-expected.txt.
+// After an intended change of behaviour, record again (README, "Recording the playthrough again"): in a Release
+// build with the tests, ./build-tools/morva_autopilot rewrites tests/e2e/data/playthrough.txt and
+// playthrough-expected.txt.
 #include "tests/e2e/Playthrough.h"
 
 #include <gtest/gtest.h>
