@@ -2,6 +2,8 @@
 
 #include "core/FrameState.h"
 #include "core/MapData.h"
+#include "core/Progress.h"
+#include "core/Sound.h"
 
 #include <cstring>
 
@@ -16,4 +18,16 @@ void RequestSwitchToMap(const char* path) {
     }
     KeepTasks = 0;
     GameMode = Other().Valid ? ModeSwitchMap : ModeTitle;
+}
+
+void LeaveMenu(bool toTitle, const char* retryPath) {
+    StopBGM();
+    if (toTitle) {
+        GameMode = ModeTitle;
+        return;
+    }
+    Health = 4;
+    GemCount = 0;
+    TimeLeft = 181;
+    RequestSwitchToMap(retryPath);
 }

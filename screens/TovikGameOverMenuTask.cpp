@@ -81,15 +81,7 @@ void TovikGameOverMenuTask::UpdateLeaving() {
     if (MenuAlpha > 0)
         return;
     MenuAlpha = 0;
-    StopBGM();
-    if (State == ExitingToTitle) {
-        GameMode = ModeTitle;
-        return;
-    }
-    Health = 4;
-    GemCount = 0;
-    TimeLeft = 181;
-    RequestSwitchToMap(Current().SubMapPath(0));
+    LeaveMenu(State == ExitingToTitle, Current().SubMapPath(0));
 }
 
 void TovikGameOverMenuTask::Draw() {

@@ -113,15 +113,7 @@ void TovikPauseMenuTask::UpdateLeaving() {
     if (DimAlpha < 255)
         return;
     DimAlpha = 255;
-    StopBGM();
-    if (State == ExitingToTitle) {
-        GameMode = ModeTitle;
-        return;
-    }
-    Health = 4;
-    GemCount = 0;
-    TimeLeft = 181;
-    RequestSwitchToMap(FirstMapPath);
+    LeaveMenu(State == ExitingToTitle, FirstMapPath);
 }
 
 void TovikPauseMenuTask::Draw() {
