@@ -10,7 +10,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     nullptr, // 35 JumpManTask
     nullptr, // 36 SiliusBladerTask
     nullptr, // 37 Event1_0Task
-    nullptr, // 38 OnlyGraphicTask
+    /* 38 */ BuildOnlyGraphicTask,
     nullptr, // 39 WandWizardTask
     nullptr, // 40 Event1_1Task
     nullptr, // 41 Event1_2Task
@@ -18,7 +18,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     nullptr, // 43 CarrierGenerateTask
     nullptr, // 44 Event1_3Task
     nullptr, // 45 ShrinkPlatformTask
-    nullptr, // 46 DamageZoneTask
+    /* 46 */ BuildDamageZoneTask,
     nullptr, // 47 (built by other tasks only)
     nullptr, // 48 EnemyDoor2Task
     nullptr, // 49 EnemyDoor2Task
@@ -36,7 +36,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     nullptr, // 61 SpiderGenerateTask
     nullptr, // 62 BridgeTreeTask
     nullptr, // 63 Event2_2Task
-    nullptr, // 64 DummyWall2_2Task
+    /* 64 */ BuildDummyWall2_2Task,
     nullptr, // 65 (built by other tasks only)
     nullptr, // 66 VineTrapInWaterFlowGeneratorTask
     nullptr, // 67 SwordTailGeneratorTask
@@ -50,7 +50,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     nullptr, // 75 Event3_1Task
     nullptr, // 76 BlockFromHoleGeneratorTask
     nullptr, // 77 (built by other tasks only)
-    nullptr, // 78 BeltConveyorTask
+    /* 78 */ BuildBeltConveyorTask,
     nullptr, // 79 RecklessWallTask
 };
 

@@ -23,3 +23,7 @@ int MapObjectTypeId(int kind);
 void SpawnMapObject(MapObjectData& record);
 
 // Builders of the map-placed classes.
+void BuildOnlyGraphicTask(const MapObjectData& record);
+void BuildDamageZoneTask(const MapObjectData& record);
+void BuildDummyWall2_2Task(const MapObjectData& record);
+void BuildBeltConveyorTask(const MapObjectData& record);

@@ -1,0 +1,53 @@
+// Fixture maps for the gimmick tests: a map text with a graphics list and object records, and plain-colour
+// sheets for it, written into a harness's data folder.
+#pragma once
+
+#include "core/MapData.h"
+#include "screens/BlackOutOffTask.h"
+#include "tests/core/FixtureFiles.h"
+#include "tests/harness/Harness.h"
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A map without layers: stage value, size in tiles, one sub-map "start" with its camera position, the graphics
+// list and the start records ("X,Y,W,H,Kind,P1,P2").
+inline std::string GimmickMapText(int stage, int width, int height, int cameraX, int cameraY,
+                                  const std::vector<std::string>& graphics,
+                                  const std::vector<std::string>& startObjects,
+                                  const std::vector<std::string>& viewObjects = {}) {
+    std::ostringstream text;
+    text << stage << ',' << width << ',' << height << ",0,-1\n1\nstart," << cameraX << ',' << cameraY << ",0,0\n";
+    text << graphics.size() << '\n';
+    for (const std::string& name : graphics)
+        text << name << '\n';
+    text << startObjects.size() << ',' << viewObjects.size() << '\n';
+    for (const std::string& line : startObjects)
+        text << line << '\n';
+    for (const std::string& line : viewObjects)
+        text << line << '\n';
+    text << "0,20\n";
+    return text.str();
+}
+
+// Starts the map as a retry would and takes away the black-out that fades a fresh start in, so that the
+// composed picture shows the scene itself from the first frame. True when the map loaded.
+inline bool StartGimmickScene(Harness& h, const std::string& mapPath) {
+    h.StartMapScene(mapPath, false);
+    for (BlackOutOffTask* fade : h.Tasks<BlackOutOffTask>())
+        fade->DeadFlag = 1;
+    return Current().Valid != 0;
+}
+
+// "./graphics/<name>.png" of one colour, never black so the colour key leaves it opaque.
+inline void WritePlainSheet(const Harness& h, const std::string& name, int width, int height, uint32_t colour) {
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height), colour);
+    WritePng(h.DataPath("graphics/" + name + ".png").string(), width, height, pixels.data());
+}
+
+// The composed picture's colour of a white sheet drawn at an alpha over the black of a cleared surface.
+inline uint32_t WhiteOverBlack(int alpha) {
+    return 0xFF000000u | uint32_t(alpha) * 0x010101u;
+}
