@@ -33,7 +33,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     nullptr, // 58 (built by other tasks only)
     nullptr, // 59 WaspGenerateTask
     nullptr, // 60 (built by other tasks only)
-    nullptr, // 61 SpiderGenerateTask
+    /* 61 */ BuildSpiderGenerateTask,
     nullptr, // 62 BridgeTreeTask
     nullptr, // 63 Event2_2Task
     /* 64 */ BuildDummyWall2_2Task,

@@ -27,3 +27,4 @@ void BuildOnlyGraphicTask(const MapObjectData& record);
 void BuildDamageZoneTask(const MapObjectData& record);
 void BuildDummyWall2_2Task(const MapObjectData& record);
 void BuildBeltConveyorTask(const MapObjectData& record);
+void BuildSpiderGenerateTask(const MapObjectData& record);

@@ -1,0 +1,381 @@
+// The spider and its respawner on a small map with a floor, driven through the real frame loop; the spider's
+// reactions to player attacks are the pattern every ordinary enemy shares.
+#include "enemies/BugbotSpiderTask.h"
+
+#include "core/FrameState.h"
+#include "core/MapData.h"
+#include "core/PlayerState.h"
+#include "core/Progress.h"
+#include "core/Scroll.h"
+#include "core/SolidBox.h"
+#include "effects/FireEffectTask.h"
+#include "effects/SmallSmokeEffectTask.h"
+#include "enemies/EnemyBulletTask.h"
+#include "tests/harness/Harness.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+constexpr int MapW = 64, MapH = 18;
+constexpr int FloorTop = 272; // the last row is solid
+constexpr int TargetY = 100;
+
+HitRecord Attack(int32_t id, int32_t power = 1) {
+    HitRecord record;
+    record.Kind = HitKindPlayerAttack;
+    record.Power = power;
+    record.OtherType = id;
+    return record;
+}
+
+class SpiderTest : public ::testing::Test {
+protected:
+    // A generator (kind 61) placed at (x, TargetY) as a start object, so it is built before the first frame.
+    void StartWithGenerator(int x) {
+        std::string tiles(size_t(MapW) * MapH, '\0');
+        for (int col = 0; col < MapW; ++col)
+            tiles[size_t(MapH - 1) * MapW + col] = char(16);
+        h.WriteDataFile("map/spider.lyr", tiles);
+        h.WriteDataFile("map/spider.txt", "21,64,18,0,-1\n1\nspider,0,0,0,0\n0\n1,0\n" + std::to_string(x) + "," +
+                                              std::to_string(TargetY) +
+                                              ",16,16,61,0,0\n1,20\n"
+                                              "chip,spider,15,64,18,12,0\n");
+        h.WriteDataFile("map/other.txt", SimpleMapText(21, 32, 18, {"other,0,0,0,0"}));
+        h.Start();
+        h.StartMapScene("./map/spider.txt", false);
+        ASSERT_TRUE(Current().Valid);
+        // Stage 21 has no score attack, so no player: the test publishes the player's state itself. A player
+        // standing still at the left of the map keeps the camera at (0, 0).
+        PlayerX = 40.0;
+        PlayerY = 200.0;
+        PlayerWidth = 32;
+        PlayerHeight = 32;
+        Generator = h.FindTask<SpiderGenerateTask>();
+        ASSERT_NE(Generator, nullptr);
+    }
+
+    // Runs frames until the generator's spider exists; the frames it took.
+    int RunUntilSpider(int maxFrames) {
+        int frames = 0;
+        while (!(Spider = FindLiveSpider()) && frames < maxFrames) {
+            h.RunFrames(1);
+            ++frames;
+        }
+        return frames;
+    }
+
+    BugbotSpiderTask* FindLiveSpider() const {
+        for (auto* spider : h.Tasks<BugbotSpiderTask>())
+            if (!spider->DeadFlag)
+                return spider;
+        return nullptr;
+    }
+
+    // A spider hovering at its height.
+    void StartWithHoveringSpider(int x = 200) {
+        StartWithGenerator(x);
+        RunUntilSpider(100);
+        ASSERT_NE(Spider, nullptr);
+        ASSERT_TRUE(h.RunUntil([&] { return Spider->State == BugbotSpiderTask::Hover; }, 100));
+    }
+
+    Harness h;
+    SpiderGenerateTask* Generator = nullptr;
+    BugbotSpiderTask* Spider = nullptr;
+};
+} // namespace
+
+TEST_F(SpiderTest, GeneratorBuildsTheFirstSpiderAfterItsWaitAndTheSpiderComesDownOnItsThread) {
+    StartWithGenerator(200);
+    EXPECT_EQ(Generator->TypeId, 60);
+    EXPECT_EQ(Generator->TaskTable, TableGeneral);
+    EXPECT_EQ(Generator->PosY, -56.0);
+    EXPECT_GE(Generator->Jitter, -10);
+    EXPECT_LE(Generator->Jitter, 10);
+    int jitter = Generator->Jitter;
+
+    // The counter starts at 260 and the spider comes once it reaches 300 + jitter.
+    EXPECT_EQ(RunUntilSpider(100), 41 + jitter);
+    EXPECT_EQ(Generator->LiveCount, 1);
+    EXPECT_EQ(Generator->Counter, 0);
+    EXPECT_EQ(Spider->TaskTable, TableEnemy);
+    EXPECT_EQ(Spider->TypeId, 60);
+    EXPECT_EQ(Spider->PosX, 200.0);
+    EXPECT_EQ(Spider->PosY, -56.0);
+    EXPECT_EQ(Spider->TargetY, TargetY);
+    EXPECT_EQ(Spider->LiveCounter, &Generator->LiveCount);
+
+    // Straight down at 3 px a frame, through nothing, until it is below its height.
+    int frames = 0;
+    while (Spider->State == BugbotSpiderTask::Descend) {
+        h.RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 54);
+    EXPECT_EQ(Spider->PosY, 106.0);
+    EXPECT_EQ(Spider->HookX, 208);
+    EXPECT_EQ(Spider->HookY, 106);
+    // Then it bobs toward its height at no more than half a pixel a frame, braking by 0.05 a frame.
+    h.RunFrames(1);
+    EXPECT_EQ(Spider->VelY, 0.5);
+    EXPECT_EQ(Spider->PosY, 106.5);
+    h.RunFrames(1);
+    EXPECT_DOUBLE_EQ(Spider->VelY, 0.45);
+    EXPECT_EQ(h.Tasks<BugbotSpiderTask>().size(), 1u) << "one spider at a time";
+}
+
+TEST_F(SpiderTest, OnScreenSpiderChargesAtFrame70OfItsHoverAndFiresThreeBulletsDownward) {
+    StartWithHoveringSpider();
+    h.RunFrames(69);
+    EXPECT_EQ(Spider->State, BugbotSpiderTask::Hover) << "no volley before frame 70";
+    h.RunFrames(1);
+    EXPECT_EQ(Spider->State, BugbotSpiderTask::Shoot);
+    EXPECT_EQ(Spider->VelY, 0.0);
+    double x = Spider->PosX, y = Spider->PosY;
+
+    h.RunFrames(3);
+    EXPECT_EQ(Spider->ChargeRadius, 0);
+    h.RunFrames(1);
+    EXPECT_EQ(Spider->ChargeRadius, 30);
+    EXPECT_EQ(Spider->SrcX, 0);
+    EXPECT_EQ(Spider->SrcY, 168);
+    h.RunFrames(10);
+    EXPECT_EQ(Spider->ChargeRadius, 20);
+    h.RunFrames(29);
+    EXPECT_TRUE(h.Tasks<EnemyBulletTask>().empty());
+    h.RunFrames(1);
+    auto bullets = h.Tasks<EnemyBulletTask>();
+    ASSERT_EQ(bullets.size(), 3u);
+    struct Case {
+        double vx, vy;
+    } cases[] = {{1.0, 2.0 * std::cos(M_PI / 6)}, {0.0, 2.0}, {-1.0, 2.0 * std::cos(M_PI / 6)}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(bullets[i]->VelX, cases[i].vx, 1e-9) << i;
+        EXPECT_NEAR(bullets[i]->VelY, cases[i].vy, 1e-9) << i;
+        EXPECT_NEAR(bullets[i]->PosX, x + 24 + cases[i].vx, 1e-9) << i << ": built, then moved once";
+    }
+    EXPECT_EQ(Spider->PosY, y) << "it hangs still while it shoots";
+
+    h.RunFrames(19);
+    EXPECT_EQ(Spider->State, BugbotSpiderTask::Shoot);
+    h.RunFrames(1);
+    EXPECT_EQ(Spider->State, BugbotSpiderTask::Hover);
+    EXPECT_EQ(Spider->VelY, y > TargetY ? -0.5 : 0.5);
+}
+
+TEST_F(SpiderTest, OffScreenSpiderNeverShootsButKeepsBobbing) {
+    StartWithHoveringSpider(700);
+    ASSERT_EQ(ScrollX, 0);
+    for (int i = 0; i < 300; ++i) {
+        h.RunFrames(1);
+        ASSERT_EQ(Spider->State, BugbotSpiderTask::Hover) << i;
+    }
+    EXPECT_TRUE(h.Tasks<EnemyBulletTask>().empty());
+    EXPECT_FALSE(Spider->DeadFlag);
+    EXPECT_NEAR(Spider->PosY, TargetY, 8.0);
+}
+
+TEST_F(SpiderTest, KnockDownFreesTheGeneratorAtOnceThenTheSpiderFallsBurnsOutAndTheNextOneComes) {
+    StartWithHoveringSpider();
+    PlayerVelX = 0.0;
+    Harness::FeedHit(Spider, Attack(10));
+    h.RunFrames(1);
+    EXPECT_EQ(Spider->State, EnemyKnockedDown);
+    EXPECT_EQ(Spider->Hp, 0);
+    EXPECT_EQ(Spider->HitShape, ShapeNone);
+    EXPECT_EQ(Spider->LiveCounter, nullptr);
+    EXPECT_EQ(Generator->LiveCount, 0) << "counted toward the next spider from the knock-down";
+    EXPECT_EQ(Gauge, 1);
+    EXPECT_EQ(Spider->GaugeCounted, 1);
+    // The player is left of it: knocked right and up, and its body became a platform box that follows it.
+    EXPECT_NEAR(Spider->VelX, 2.8, 1e-9);
+    EXPECT_NEAR(Spider->VelY, -2.5 + 0.4, 1e-9);
+    ASSERT_GT(Spider->BoxIndex, 0);
+    const SolidBox& box = SolidBoxes[Spider->BoxIndex];
+    EXPECT_EQ(box.Kind, BoxSetAside);
+    int x = int(Spider->PosX), y = int(Spider->PosY);
+    EXPECT_EQ(box.Left, x + 8);
+    EXPECT_EQ(box.Top, y);
+    EXPECT_EQ(box.Right, x + 40);
+    EXPECT_EQ(box.Bottom, y + 48);
+    // Its thread bursts into smoke from the body up to the top of the map.
+    int smokes = 0;
+    for (int s = y; s > -16; s -= 16)
+        ++smokes;
+    EXPECT_EQ(int(h.Tasks<SmallSmokeEffectTask>().size()), smokes);
+
+    int jitter = Generator->Jitter;
+    int64_t knockedDownAt = h.Frame();
+
+    ASSERT_TRUE(h.RunUntil([&] { return Spider->Landed != 0; }, 120));
+    EXPECT_EQ(Spider->PosY + 8 + 40, FloorTop) << "the body box rests on the floor";
+    ASSERT_TRUE(h.RunUntil([&] { return Spider->State == EnemyBurnOut; }, 120));
+    // Its state machine sees state 11 from frame 1 on: it blinks to frame 15, burns from 16.
+    int boxIndex = Spider->BoxIndex;
+    h.RunFrames(15);
+    EXPECT_EQ(Spider->Alpha, 255);
+    EXPECT_EQ(Spider->SrcX, 96);
+    EXPECT_TRUE(h.Tasks<FireEffectTask>().empty());
+    h.RunFrames(1);
+    EXPECT_EQ(Spider->Alpha, 247);
+    EXPECT_EQ(Spider->SrcX, 144);
+    EXPECT_EQ(Spider->SrcY, 56);
+    EXPECT_EQ(Spider->DrawLayer, 16);
+    EXPECT_EQ(h.Tasks<FireEffectTask>().size(), 0u) << "flames on every third frame: 18, 21, 24...";
+    h.RunFrames(10);
+    EXPECT_EQ(Spider->BoxIndex, boxIndex) << "kept until frame 26";
+    EXPECT_EQ(h.Tasks<FireEffectTask>().size(), 3u);
+    h.RunFrames(1);
+    EXPECT_EQ(Spider->BoxIndex, -1);
+    EXPECT_EQ(SolidBoxes[boxIndex].Kind, BoxFree);
+    EXPECT_EQ(Spider->Alpha, 255 - 8 * 12);
+    BugbotSpiderTask* burning = Spider;
+    ASSERT_TRUE(h.RunUntil([&] { return burning->DeadFlag != 0; }, 40));
+    EXPECT_EQ(burning->Alpha, 0);
+    EXPECT_EQ(Gauge, 1) << "one gauge point per spider";
+
+    ASSERT_TRUE(h.RunUntil([&] { return FindLiveSpider() != nullptr; }, 400));
+    EXPECT_EQ(h.Frame() - knockedDownAt, 300 + jitter);
+}
+
+TEST_F(SpiderTest, StunnedSpiderHangsStillAsAPlatformThenBobsBackFromWhereItWas) {
+    StartWithHoveringSpider();
+    h.RunFrames(5);
+    Harness::FeedHit(Spider, Attack(20));
+    h.RunFrames(1);
+    ASSERT_EQ(Spider->State, EnemyStunned);
+    double x = Spider->PosX, y = Spider->PosY;
+    ASSERT_GT(Spider->BoxIndex, 0);
+    int boxIndex = Spider->BoxIndex;
+    EXPECT_EQ(SolidBoxes[boxIndex].Kind, BoxSetAside);
+    EXPECT_EQ(SolidBoxes[boxIndex].Left, int(x) + 8);
+    EXPECT_EQ(SolidBoxes[boxIndex].Bottom, int(y) + 48);
+    EXPECT_EQ(Spider->Power, 0);
+    EXPECT_EQ(Spider->Hp, 1) << "a stun does no damage";
+    EXPECT_EQ(Generator->LiveCount, 1);
+
+    for (int frame = 1; frame < 60; ++frame) {
+        EXPECT_EQ(Spider->HitShape, frame - 1 < 8 ? ShapeNone : ShapeBox) << frame;
+        h.RunFrames(1);
+        ASSERT_EQ(Spider->State, EnemyStunned) << frame;
+        EXPECT_EQ(Spider->PosX, x);
+        EXPECT_EQ(Spider->PosY, y);
+    }
+    h.RunFrames(1);
+    EXPECT_EQ(Spider->State, BugbotSpiderTask::Hover);
+    EXPECT_EQ(SolidBoxes[boxIndex].Kind, BoxFree);
+    EXPECT_EQ(Spider->BoxIndex, -1);
+    EXPECT_EQ(Spider->Power, 2);
+    EXPECT_EQ(Spider->HitShape, ShapeBox);
+    EXPECT_EQ(Spider->VelY, y > TargetY ? -0.5 : 0.5);
+    EXPECT_EQ(Spider->PosY, y + Spider->VelY) << "it bobs on from where it was stunned";
+}
+
+TEST_F(SpiderTest, KnockDownWhileStunnedTakesNoKnockBackWhileThePlayerHoldsIt) {
+    StartWithHoveringSpider();
+    struct Case {
+        int32_t playerState;
+        double vx, vy;
+    } cases[] = {{9, 0.0, 0.4}, {0, 2.8, -2.5 + 0.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerState);
+        auto* spider = new BugbotSpiderTask(300, 100, 100, nullptr);
+        h.RunFrames(1);
+        Harness::FeedHit(spider, Attack(20));
+        h.RunFrames(3);
+        ASSERT_EQ(spider->State, EnemyStunned);
+        PlayerState = c.playerState;
+        Harness::FeedHit(spider, Attack(10));
+        h.RunFrames(1);
+        EXPECT_EQ(spider->State, EnemyKnockedDown);
+        EXPECT_NEAR(spider->VelX, c.vx, 1e-9);
+        EXPECT_NEAR(spider->VelY, c.vy, 1e-9);
+        ASSERT_GT(spider->BoxIndex, 0);
+        EXPECT_EQ(SolidBoxes[spider->BoxIndex].Kind, BoxSetAside) << "the stun's box is kept";
+        PlayerState = 0;
+    }
+}
+
+TEST_F(SpiderTest, SpiderWhoseBoxIsTakenOverDiesAtOnceAndCountsForTheGaugeOnce) {
+    StartWithHoveringSpider();
+    // Stunned (no gauge point yet), and knocked back by an attack of id 10 (which gave its point already).
+    auto* stunned = Spider;
+    auto* knocked = new BugbotSpiderTask(300, 100, 100, nullptr);
+    h.RunFrames(1);
+    Harness::FeedHit(stunned, Attack(20));
+    Harness::FeedHit(knocked, Attack(10));
+    h.RunFrames(1);
+    ASSERT_EQ(stunned->State, EnemyStunned);
+    ASSERT_EQ(knocked->State, EnemyKnockedDown);
+    ASSERT_EQ(Gauge, 1);
+    ASSERT_GT(stunned->BoxIndex, 0);
+    ASSERT_GT(knocked->BoxIndex, 0);
+    EXPECT_EQ(Generator->LiveCount, 1) << "a stunned spider still counts";
+
+    // Someone else owns the entries now.
+    SolidBoxes[stunned->BoxIndex].Kind = BoxSolid;
+    SolidBoxes[knocked->BoxIndex].Kind = BoxFree;
+    int stunnedBox = stunned->BoxIndex;
+    h.RunFrames(1);
+    for (BugbotSpiderTask* spider : {stunned, knocked}) {
+        EXPECT_TRUE(spider->DeadFlag);
+        EXPECT_EQ(spider->State, EnemyBoxLost);
+        EXPECT_EQ(spider->BoxIndex, -1);
+        EXPECT_EQ(spider->Hp, 0);
+    }
+    EXPECT_EQ(Gauge, 2) << "the stunned one's point; the knocked-down one had given its own";
+    h.RunFrames(1);
+    EXPECT_EQ(SolidBoxes[stunnedBox].Kind, BoxSolid) << "the new owner's box is left alone";
+    EXPECT_EQ(Generator->LiveCount, 0) << "the stunned spider let go of its count when it was deleted";
+}
+
+TEST_F(SpiderTest, HardHitSpiderSlidesAfterLandingUntilSlowerThanOnePixelAFrame) {
+    StartWithHoveringSpider();
+    PlayerState = 0;
+    Harness::FeedHit(Spider, Attack(16));
+    h.RunFrames(1);
+    ASSERT_EQ(Spider->State, EnemyKnockedDown);
+    EXPECT_EQ(Spider->HardHit, 1);
+    EXPECT_EQ(Spider->BoxIndex, -1) << "a heavy hit is no knock-back hit: no platform box";
+    EXPECT_DOUBLE_EQ(Spider->VelX, 5.0 * 0.95);
+    ASSERT_TRUE(h.RunUntil([&] { return Spider->Landed != 0; }, 100));
+    // On the floor it keeps sliding, 5% slower each frame, until below 1 px a frame.
+    double vx = Spider->VelX;
+    ASSERT_GT(vx, 1.0);
+    int expectedFrames = 0;
+    for (double v = vx; v >= 1.0; v *= 0.95)
+        ++expectedFrames;
+    for (int i = 1; i < expectedFrames; ++i) {
+        double x = Spider->PosX;
+        h.RunFrames(1);
+        ASSERT_EQ(Spider->State, EnemyKnockedDown) << i;
+        EXPECT_NEAR(Spider->PosX - x, vx * std::pow(0.95, i), 1e-9);
+    }
+    h.RunFrames(1);
+    EXPECT_EQ(Spider->State, EnemyBurnOut);
+    EXPECT_EQ(Spider->HardHit, 0);
+}
+
+TEST_F(SpiderTest, LeavingTheMapDeletesGeneratorAndSpidersInOneSweepWithoutDanglingWrites) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        if (!keep) {
+            StartWithHoveringSpider();
+        } else {
+            h.StartMapScene("./map/spider.txt", false);
+            Generator = h.FindTask<SpiderGenerateTask>();
+            RunUntilSpider(100);
+            ASSERT_NE(Spider, nullptr);
+        }
+        Harness::FeedHit(Spider, Attack(20));
+        h.RunFrames(1);
+        ASSERT_EQ(Spider->State, EnemyStunned);
+        h.StartMapScene("./map/other.txt", keep);
+        ASSERT_TRUE(Current().Valid);
+        EXPECT_TRUE(h.Tasks<BugbotSpiderTask>().empty());
+        EXPECT_TRUE(h.Tasks<SpiderGenerateTask>().empty());
+        h.RunFrames(2);
+    }
+}
