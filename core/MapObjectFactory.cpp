@@ -7,7 +7,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     nullptr, // 32 (built by other tasks only)
     nullptr, // 33 ChangeScrollRockTask
     nullptr, // 34 MovingBlockTask
-    nullptr, // 35 JumpManTask
+    /* 35 */ BuildJumpManTask,
     nullptr, // 36 SiliusBladerTask
     nullptr, // 37 Event1_0Task
     /* 38 */ BuildOnlyGraphicTask,

@@ -28,3 +28,4 @@ void BuildDamageZoneTask(const MapObjectData& record);
 void BuildDummyWall2_2Task(const MapObjectData& record);
 void BuildBeltConveyorTask(const MapObjectData& record);
 void BuildSpiderGenerateTask(const MapObjectData& record);
+void BuildJumpManTask(const MapObjectData& record);
