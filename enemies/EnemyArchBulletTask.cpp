@@ -2,11 +2,9 @@
 
 #include "core/FrameState.h"
 #include "core/Geometry.h"
-#include "core/MapData.h"
 #include "core/Scroll.h"
 #include "core/Sheets.h"
 #include "core/TaskTables.h"
-#include "effects/SmallSmokeEffectTask.h"
 #include "enemies/EnemyBulletTask.h"
 #include "platform/Platform.h"
 
@@ -49,15 +47,12 @@ void EnemyArchBulletTask::Update() {
         DeadFlag = 1;
     } else {
         bool ends = ClearEnemyShots != 0;
-        MapData& map = Current();
-        if (!ends && map.Valid && map.Layers && map.LayerCount > 0) {
-            int t = map.Layers[0].GetTile(int(PosX) - map.CameraX, int(PosY) - map.CameraY, true, false);
+        if (!ends) {
+            int t = ShotWallAt(PosX, PosY);
             ends = t == 16 || t < 0;
         }
-        if (ends) {
-            DeadFlag = 1;
-            new SmallSmokeEffectTask(int(PosX), int(PosY), 17, 0.0, 0, 4);
-        }
+        if (ends)
+            EndShotInSmoke(*this);
     }
     if (!DeadFlag) {
         SrcX = BulletAnimX(AnimBase, Frame);
@@ -76,10 +71,7 @@ void DrawArchedBullet(const Character& bullet, double glowScale) {
     if (bullet.DeadFlag)
         return;
     int x = int(bullet.PosX) - ScrollX, y = int(bullet.PosY) - ScrollY;
-    if (glowScale > 0.1) {
-        SetBlendMode(BlendSub, 128);
-        DrawImageRectRotated(x, y, 80, 64, 32, 32, glowScale, 0.0, bullet.Graphic, 1, 0);
-        SetBlendMode(BlendNone, 0);
-    }
+    if (glowScale > 0.1)
+        DrawShotHalo(x, y, glowScale, bullet.Graphic);
     DrawImageRectRotated(x, y, bullet.SrcX, bullet.SrcY, 16, 16, 1.0, 0.0, bullet.Graphic, 1, bullet.Flip);
 }

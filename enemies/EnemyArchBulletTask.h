@@ -16,5 +16,6 @@ public:
     int32_t AnimBase = 0;
 };
 
-// The look shared by the arched bullets: a dark halo at the glow scale, then the sprite, mirrored by its flip.
+// The look of the small bullets: a dark halo at the glow scale, then the sprite, mirrored by its flip. The arched
+// bullets draw only this; the straight ones add their highlight.
 void DrawArchedBullet(const Character& bullet, double glowScale);

@@ -8,6 +8,7 @@
 #include "core/TaskTables.h"
 #include "effects/ShrinkGraphicEffectTask.h"
 #include "effects/SmallSmokeEffectTask.h"
+#include "enemies/EnemyArchBulletTask.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -19,15 +20,25 @@ bool IsRoundKind(int kind) {
 bool IsAnimatedKind(int kind) {
     return kind >= 20 && kind <= 22;
 }
+} // namespace
 
-// Layer 0 at a map point, solid boxes included, the edge rows extended outward; 0 when no map is loaded.
-int ProbeWalls(double x, double y) {
+int ShotWallAt(double x, double y) {
     MapData& map = Current();
     if (!map.Valid || !map.Layers || map.LayerCount < 1)
         return 0;
     return map.Layers[0].GetTile(int(x) - map.CameraX, int(y) - map.CameraY, true, false);
 }
-} // namespace
+
+void EndShotInSmoke(Character& shot) {
+    shot.DeadFlag = 1;
+    new SmallSmokeEffectTask(int(shot.PosX), int(shot.PosY), 17, 0.0, 0, 4);
+}
+
+void DrawShotHalo(int x, int y, double scale, int graphic) {
+    SetBlendMode(BlendSub, 128);
+    DrawImageRectRotated(x, y, 80, 64, 32, 32, scale, 0.0, graphic, 1, 0);
+    SetBlendMode(BlendNone, 0);
+}
 
 int BulletAnimX(int animBase, int frame) {
     static constexpr int Steps[6] = {0, 16, 32, 48, 32, 16};
@@ -87,7 +98,7 @@ EnemyBulletTask::EnemyBulletTask(int x, int y, double speed, int kind, uint8_t f
 }
 
 void EnemyBulletTask::SetStartBoxFromProbe() {
-    int t = ProbeWalls(PosX, PosY);
+    int t = ShotWallAt(PosX, PosY);
     StartBox = t < 0 ? t : 0;
 }
 
@@ -115,13 +126,11 @@ void EnemyBulletTask::Update() {
     } else {
         bool ends = ClearEnemyShots != 0;
         if (!ends) {
-            int t = ProbeWalls(PosX, PosY);
+            int t = ShotWallAt(PosX, PosY);
             ends = t == SolidTile || (t < 0 && t != StartBox);
         }
-        if (ends) {
-            DeadFlag = 1;
-            new SmallSmokeEffectTask(int(PosX), int(PosY), 17, 0.0, 0, 4);
-        }
+        if (ends)
+            EndShotInSmoke(*this);
     }
     ++Frame;
     DrawRegist();
@@ -131,12 +140,7 @@ void EnemyBulletTask::Draw() {
     if (DeadFlag)
         return;
     int x = int(PosX) - ScrollX, y = int(PosY) - ScrollY;
-    if (GlowScale > 0.1) {
-        SetBlendMode(BlendSub, 128);
-        DrawImageRectRotated(x, y, 80, 64, 32, 32, GlowScale, 0.0, Graphic, 1, 0);
-        SetBlendMode(BlendNone, 0);
-    }
-    DrawImageRectRotated(x, y, SrcX, SrcY, 16, 16, 1.0, 0.0, Graphic, 1, Flip);
+    DrawArchedBullet(*this, GlowScale);
     if (Kind < 20) {
         SetBlendMode(BlendAdd, 255);
         DrawImageRectRotated(x, y, SrcX + 64, SrcY, 16, 16, 1.0, 0.0, Graphic, 1, Flip);

@@ -33,3 +33,13 @@ int BulletAnimX(int animBase, int frame);
 
 // The additive after-image that the animated bullets leave where they are.
 void LeaveBulletTrail(const Character& bullet);
+
+// The dark subtractive halo drawn under every glowing enemy shot, centred on a screen point.
+void DrawShotHalo(int x, int y, double scale, int graphic);
+
+// Layer 0 at a map point, solid boxes included (as minus their index), the edge rows extended outward; 0 when no
+// map is loaded.
+int ShotWallAt(double x, double y);
+
+// Ends a shot that met something: its dead flag and a puff of smoke where it is.
+void EndShotInSmoke(Character& shot);
