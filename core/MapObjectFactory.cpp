@@ -6,7 +6,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     nullptr, // 31 EnemyDoor1Task
     nullptr, // 32 (built by other tasks only)
     nullptr, // 33 ChangeScrollRockTask
-    nullptr, // 34 MovingBlockTask
+    /* 34 */ BuildMovingBlockTask,
     /* 35 */ BuildJumpManTask,
     nullptr, // 36 SiliusBladerTask
     nullptr, // 37 Event1_0Task
@@ -17,7 +17,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     nullptr, // 42 (built by other tasks only)
     nullptr, // 43 CarrierGenerateTask
     nullptr, // 44 Event1_3Task
-    nullptr, // 45 ShrinkPlatformTask
+    /* 45 */ BuildShrinkPlatformTask,
     /* 46 */ BuildDamageZoneTask,
     nullptr, // 47 (built by other tasks only)
     nullptr, // 48 EnemyDoor2Task
@@ -27,7 +27,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     nullptr, // 52 (built by other tasks only)
     nullptr, // 53 GuardFlowerGeneratorTask
     nullptr, // 54 VineTrapTask
-    nullptr, // 55 StretchPlatformTask
+    /* 55 */ BuildStretchPlatformTask,
     nullptr, // 56 Event2_0Task
     nullptr, // 57 Event2_1Task
     nullptr, // 58 (built by other tasks only)

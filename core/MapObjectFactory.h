@@ -29,3 +29,6 @@ void BuildDummyWall2_2Task(const MapObjectData& record);
 void BuildBeltConveyorTask(const MapObjectData& record);
 void BuildSpiderGenerateTask(const MapObjectData& record);
 void BuildJumpManTask(const MapObjectData& record);
+void BuildMovingBlockTask(const MapObjectData& record);
+void BuildShrinkPlatformTask(const MapObjectData& record);
+void BuildStretchPlatformTask(const MapObjectData& record);
