@@ -4,7 +4,14 @@
 #include "core/TaskTables.h"
 #include "platform/Platform.h"
 
+void (*TaskGoneHook)(const Character* task) = nullptr;
+
 Character::Character(int typeId, int x, int y) : TypeId(typeId), PosX(x), PosY(y) {}
+
+Character::~Character() {
+    if (TaskGoneHook)
+        TaskGoneHook(this);
+}
 
 void Character::Draw() {
     if (DeadFlag)

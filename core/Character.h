@@ -31,10 +31,15 @@ enum HitShapeKind : int32_t { ShapeNone = 0, ShapeBox = 1, ShapeCircle = 2, Shap
 
 constexpr int HitRecordCount = 12;
 
+class Character;
+// Called by every task's destructor with the task going away, its Character fields still readable, when set: a
+// task that holds a plain pointer into another task's fields drops it there instead of keeping it dangling.
+extern void (*TaskGoneHook)(const Character* task);
+
 class Character : public IDraw {
 public:
     Character(int typeId, int x, int y);
-    ~Character() override = default;
+    ~Character() override;
 
     void Draw() override;
     virtual void Update() {}

@@ -12,3 +12,5 @@ extern int32_t TimeLeft;
 extern int32_t Score;
 extern int32_t HighScore;
 extern int32_t BossBurstDamage[2];
+// Where a beaten boss wants its gems, in map pixels, per life-gauge slot.
+extern int32_t BossDeathX[2], BossDeathY[2];

@@ -67,6 +67,7 @@ int32_t TimeLeft = 181;
 int32_t Score = 0;
 int32_t HighScore = 0;
 int32_t BossBurstDamage[2] = {0, 0};
+int32_t BossDeathX[2] = {0, 0}, BossDeathY[2] = {0, 0};
 
 double MusicVolume = 0.8;
 float SeVolume = 1.0f;

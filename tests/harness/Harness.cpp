@@ -69,6 +69,7 @@ void ResetEngineState() {
     Score = 0;
     HighScore = 0;
     BossBurstDamage[0] = BossBurstDamage[1] = 0;
+    BossDeathX[0] = BossDeathX[1] = BossDeathY[0] = BossDeathY[1] = 0;
 
     MusicVolume = 0.8;
     SeVolume = 1.0f;
