@@ -1,0 +1,337 @@
+// The flying beetle robot driven headless on small maps: its crawls inside the rock around its door, the wings
+// opening, the swooping passes, the ways it leaves, and its reactions to player attacks.
+#include "enemies/BugbotFlyerTask.h"
+#include "core/FrameState.h"
+#include "core/MapData.h"
+#include "core/PlayerState.h"
+#include "core/Progress.h"
+#include "core/SolidBox.h"
+#include "tests/enemies/FlyerScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Updates from construction to the first crawl frame, of a crawl (frames 1..24) and of a pause (frames 1..31).
+constexpr int MaterialiseUpdates = 17;
+constexpr int PauseUpdates = 31;
+// A flyer with no rock around it: four crawls blocked at their second frame, three pauses between them.
+constexpr int UpdatesToWingsWithoutRock = MaterialiseUpdates + 4 * 2 + 3 * PauseUpdates;
+constexpr int WingUpdates = 16;
+
+class BugbotFlyerTaskTest : public ::testing::Test {
+protected:
+    void Start(const std::vector<std::string>& rows = {}) { Scene.Start(rows); }
+
+    // A flyer in open air that has just entered its first pass (frame 1 of state 4 at its next update).
+    BugbotFlyerTask* FlyingFlyer(int x, int y) {
+        auto* bug = new BugbotFlyerTask(x, y, &Live);
+        Scene.H.RunFrames(UpdatesToWingsWithoutRock + WingUpdates);
+        EXPECT_EQ(bug->State, 4);
+        return bug;
+    }
+
+    FlyerScene Scene;
+    int32_t Live = 0;
+};
+} // namespace
+
+TEST_F(BugbotFlyerTaskTest, MaterialisesThenCrawlsFourTimesInsideTheRockAndOpensItsWings) {
+    // Rock at columns 10..12 (x 160..207), rows 4..13 (y 64..223).
+    std::vector<std::string> rows(18);
+    for (int r = 4; r <= 13; ++r)
+        rows[r] = "..........###";
+    Start(rows);
+    FlyerScene::PlacePlayer(300, 400); // far below: each crawl sets off downward
+    auto* bug = new BugbotFlyerTask(160, 96, &Live);
+    EXPECT_EQ(Live, 1);
+    EXPECT_EQ(bug->TypeId, 50);
+    EXPECT_EQ(bug->HookX, -100);
+
+    Scene.H.RunFrames(2);
+    EXPECT_EQ(bug->HitShape, ShapeNone);
+    Scene.H.RunFrames(1);
+    EXPECT_EQ(bug->Alpha, 54);
+    EXPECT_EQ(bug->HitShape, ShapeBox);
+    Scene.H.RunFrames(10); // frame 12: the first change of sprite
+    EXPECT_EQ(bug->SrcX, 48);
+    EXPECT_EQ(bug->SrcY, 56);
+    Scene.H.RunFrames(4); // frame 16: the second, and it is done
+    EXPECT_EQ(bug->SrcY, 0);
+    EXPECT_EQ(bug->Alpha, 255);
+    EXPECT_EQ(bug->State, 1);
+
+    // Crawl 1: still at frame 1, down from frame 2, 22 steps of 1.5, stopped at frame 24.
+    Scene.H.RunFrames(1);
+    EXPECT_EQ(bug->PosY, 96.0);
+    Scene.H.RunFrames(1);
+    EXPECT_EQ(bug->VelY, 1.5);
+    EXPECT_EQ(bug->PosY, 97.5);
+    Scene.H.RunFrames(1); // frame 3: the first wriggle
+    EXPECT_EQ(bug->SrcX, 0);
+    EXPECT_EQ(bug->Flip, 1);
+    Scene.H.RunFrames(20);
+    EXPECT_EQ(bug->State, 1);
+    Scene.H.RunFrames(1);
+    EXPECT_EQ(bug->State, 2);
+    EXPECT_EQ(bug->HopCount, 1);
+    EXPECT_EQ(bug->PosY, 129.0);
+    EXPECT_EQ(bug->VelY, 0.0);
+    EXPECT_EQ(bug->Blocked, 0);
+
+    Scene.H.RunFrames(PauseUpdates - 1);
+    EXPECT_EQ(bug->State, 2);
+    Scene.H.RunFrames(1);
+    EXPECT_EQ(bug->State, 1);
+
+    // Crawl 2, the whole way down again.
+    Scene.H.RunFrames(24);
+    EXPECT_EQ(bug->PosY, 162.0);
+    EXPECT_EQ(bug->HopCount, 2);
+
+    // Crawl 3 meets the bottom of the rock: its probe at y + 38 + 1.5 reaches y 224 at frame 17.
+    Scene.H.RunFrames(PauseUpdates + 16);
+    EXPECT_EQ(bug->State, 1);
+    Scene.H.RunFrames(1);
+    EXPECT_EQ(bug->State, 2);
+    EXPECT_EQ(bug->Blocked, 1);
+    EXPECT_EQ(bug->PosY, 184.5);
+    EXPECT_EQ(bug->Contact, 0);
+    EXPECT_EQ(bug->HopCount, 3);
+
+    // Crawl 4 sets off upward although the player is below, and is the last.
+    Scene.H.RunFrames(PauseUpdates + 2);
+    EXPECT_EQ(bug->VelY, -1.5);
+    EXPECT_EQ(bug->Blocked, 0);
+    Scene.H.RunFrames(22);
+    EXPECT_EQ(bug->PosY, 151.5);
+    EXPECT_EQ(bug->HopCount, 4);
+    EXPECT_EQ(bug->State, 3);
+
+    // The wing case lifts 2 a frame for 8 frames, then the wings unfold 16 on every even frame.
+    Scene.H.RunFrames(8);
+    EXPECT_EQ(bug->WingOffset, -16);
+    EXPECT_EQ(bug->WingY, 0);
+    EXPECT_EQ(bug->SrcX, 48);
+    EXPECT_EQ(bug->SrcY, 0);
+    Scene.H.RunFrames(7);
+    EXPECT_EQ(bug->WingY, 48);
+    EXPECT_EQ(bug->State, 3);
+    Scene.H.RunFrames(1);
+    EXPECT_EQ(bug->State, 4);
+    EXPECT_EQ(bug->WingY, 96);
+    EXPECT_EQ(bug->HopCount, 0);
+    EXPECT_EQ(bug->PosY, 151.5) << "it never left the rock";
+    EXPECT_EQ(Live, 1);
+}
+
+TEST_F(BugbotFlyerTaskTest, WithoutRockAroundItEveryCrawlEndsAtOnceAndItOpensItsWingsAfterFour) {
+    Start();
+    FlyerScene::PlacePlayer(300, 400);
+    auto* bug = new BugbotFlyerTask(160, 96, &Live);
+    for (int n = 0; n < UpdatesToWingsWithoutRock; ++n) {
+        ASSERT_NE(bug->State, 3) << "update " << n;
+        Scene.H.RunFrames(1);
+        EXPECT_EQ(bug->PosY, 96.0);
+        EXPECT_EQ(bug->VelY, 0.0);
+        if (bug->State == 2) {
+            EXPECT_EQ(bug->Blocked, 1);
+        }
+    }
+    EXPECT_EQ(bug->State, 3);
+    EXPECT_EQ(bug->HopCount, 4);
+    EXPECT_EQ(bug->PosX, 160.0);
+}
+
+TEST_F(BugbotFlyerTaskTest, TakesOffWithAKickAwayFromThePlayerThatIsStrongestWhenClose) {
+    Start();
+    struct Case {
+        int apart;    // its centre x minus the player's at take-off
+        double velX;  // after the first frame of the pass (the kick, then one step back toward the player)
+        uint8_t flip; // facing left
+    };
+    const Case cases[] = {
+        {128, 2.0 - 0.2, 1},  // 256 / 128
+        {-64, -4.0 + 0.2, 0}, // 256 / -64
+        {20, 6.0 - 0.2, 1},   // 12.8, held to 6
+        {0, 6.0, 0},          // level: the hardest kick, already faster than a pass
+    };
+    FlyerScene::PlacePlayer(248, 200); // centre x 256, below the flyers
+    std::vector<BugbotFlyerTask*> bugs;
+    for (const Case& c : cases)
+        bugs.push_back(new BugbotFlyerTask(256 + c.apart - 24, 100, &Live));
+    Scene.H.RunFrames(UpdatesToWingsWithoutRock + WingUpdates + 7);
+    for (BugbotFlyerTask* bug : bugs) {
+        EXPECT_EQ(bug->State, 4);
+        EXPECT_EQ(bug->Frame, 8);
+        EXPECT_EQ(bug->HookX, -100) << "no hook point before it takes off";
+    }
+    Scene.H.RunFrames(1);
+    for (size_t i = 0; i < bugs.size(); ++i) {
+        const Case& c = cases[i];
+        BugbotFlyerTask* bug = bugs[i];
+        EXPECT_DOUBLE_EQ(bug->VelX, c.velX) << c.apart;
+        EXPECT_EQ(bug->VelY, 1.5) << "the player is below";
+        EXPECT_EQ(bug->Flip, c.flip) << c.apart;
+        EXPECT_DOUBLE_EQ(bug->PosX, 256 + c.apart - 24 + c.velX);
+        EXPECT_EQ(bug->HookX, int(bug->PosX) + 8);
+        EXPECT_EQ(bug->HookY, int(bug->PosY));
+        EXPECT_EQ(bug->HookSize, 32);
+    }
+}
+
+TEST_F(BugbotFlyerTaskTest, FirstPassBrakesOnceItHasCrossedThePlayerThenPassesAgainUntilOffScreen) {
+    Start();
+    FlyerScene::PlacePlayer(248, 120); // centre x 256
+    BugbotFlyerTask* bug = FlyingFlyer(256 + 128 - 24, 100);
+
+    // The centre at the start of the last two updates in state 4: it brakes at the first update that starts
+    // across the player's centre.
+    double before = 0.0, last = 0.0;
+    ASSERT_TRUE(Scene.H.RunUntil(
+        [&] {
+            if (bug->State == 4) {
+                before = last;
+                last = bug->PosX + 24;
+            }
+            return bug->State == 5;
+        },
+        200));
+    EXPECT_GE(before, 256.0);
+    EXPECT_LT(last, 256.0);
+    EXPECT_EQ(bug->HopCount, 1);
+    EXPECT_EQ(bug->Flip, 1);
+
+    double vx = bug->VelX;
+    ASSERT_LT(vx, -0.2);
+    Scene.H.RunFrames(1);
+    EXPECT_DOUBLE_EQ(bug->VelX, vx * 0.95);
+    ASSERT_TRUE(Scene.H.RunUntil([&] { return bug->State == 4; }, 200));
+    EXPECT_EQ(bug->VelX, 0.0);
+    EXPECT_EQ(bug->VelY, 0.0);
+    EXPECT_EQ(bug->HopCount, 1);
+
+    // The second pass never brakes: it flies on until, after frame 120, it is off the screen.
+    Scene.H.RunFrames(9);
+    EXPECT_NE(bug->VelX, 0.0);
+    for (int n = 0; n < 600 && !bug->DeadFlag; ++n) {
+        Scene.H.RunFrames(1);
+        ASSERT_EQ(bug->State, 4);
+    }
+    ASSERT_TRUE(bug->DeadFlag);
+    EXPECT_GT(bug->Frame, 120);
+    EXPECT_TRUE(bug->PosX + 48 < -64 || bug->PosX > 576 || bug->PosY + 56 < -64 || bug->PosY > 352);
+    Scene.H.RunFrames(1);
+    EXPECT_EQ(Live, 0);
+}
+
+TEST_F(BugbotFlyerTaskTest, APassLeavesOnlyAfterFrame120) {
+    Start();
+    FlyerScene::PlacePlayer(248, 120);
+    for (int frame : {120, 121}) {
+        BugbotFlyerTask* bug = FlyingFlyer(256 + 128 - 24, 100);
+        ASSERT_TRUE(
+            Scene.H.RunUntil([&] { return bug->State == 4 && bug->HopCount == 1 && bug->Frame == frame; }, 400));
+        bug->PosX = 700;
+        Scene.H.RunFrames(1);
+        EXPECT_EQ(bug->DeadFlag != 0, frame > 120) << "frame " << frame;
+        bug->DeadFlag = 1;
+        Scene.H.RunFrames(1);
+    }
+}
+
+TEST_F(BugbotFlyerTaskTest, ItCannotBeStunnedBeforeItFliesAndAfterAStunItFliesAgain) {
+    Start();
+    FlyerScene::PlacePlayer(248, 120);
+    auto* bug = new BugbotFlyerTask(360, 100, &Live);
+    Scene.H.RunFrames(40);
+    ASSERT_EQ(bug->State, 2);
+    Harness::FeedHit(bug, PlayerAttack(20));
+    Scene.H.RunFrames(1);
+    EXPECT_EQ(bug->StunTimer, 0);
+    EXPECT_EQ(bug->State, 2) << "it goes on pausing between its crawls";
+    EXPECT_EQ(bug->BoxIndex, -1);
+
+    Scene.H.RunUntil([&] { return bug->State == 4 && bug->Frame == 20; }, 200);
+    Harness::FeedHit(bug, PlayerAttack(20));
+    Scene.H.RunFrames(1);
+    EXPECT_EQ(bug->State, 15);
+    EXPECT_EQ(bug->StateBeforeStun, 4);
+    EXPECT_EQ(bug->SrcX, 96);
+    EXPECT_EQ(bug->SrcY, 56);
+    EXPECT_EQ(bug->Power, 0);
+    ASSERT_GT(bug->BoxIndex, 0);
+    const int index = bug->BoxIndex;
+    const SolidBox& box = SolidBoxes[index];
+    EXPECT_EQ(box.Kind, BoxSetAside);
+    EXPECT_EQ(box.Left, int(bug->PosX) + 8);
+    EXPECT_EQ(box.Top, int(bug->PosY));
+    EXPECT_EQ(box.Right, int(bug->PosX) + 40);
+    EXPECT_EQ(box.Bottom, int(bug->PosY) + 48);
+    const double x = bug->PosX;
+
+    Scene.H.RunFrames(59);
+    EXPECT_EQ(bug->State, 15);
+    EXPECT_EQ(bug->PosX, x);
+    Scene.H.RunFrames(1);
+    EXPECT_EQ(bug->State, 4);
+    EXPECT_EQ(bug->Frame, 1);
+    EXPECT_EQ(bug->Power, 2);
+    EXPECT_EQ(bug->HitShape, ShapeBox);
+    EXPECT_EQ(SolidBoxes[index].Kind, BoxFree);
+    EXPECT_EQ(bug->HopCount, 0) << "a first pass again";
+}
+
+TEST_F(BugbotFlyerTaskTest, KnockedDownItShowsItsWingCaseIfItHadLiftedIt) {
+    Start();
+    FlyerScene::PlacePlayer(248, 120);
+    struct Case {
+        int updates; // from construction to the hit
+        int32_t srcY;
+    };
+    for (const Case c : {Case{30, 56}, Case{UpdatesToWingsWithoutRock + 4, 0}}) {
+        Gauge = 0;
+        auto* bug = new BugbotFlyerTask(360, 100, &Live);
+        Scene.H.RunFrames(c.updates);
+        EXPECT_EQ(Live, 1);
+        Harness::FeedHit(bug, PlayerAttack(10));
+        Scene.H.RunFrames(1);
+        EXPECT_EQ(bug->State, 10);
+        EXPECT_EQ(bug->SrcX, 96);
+        EXPECT_EQ(bug->SrcY, c.srcY);
+        EXPECT_EQ(bug->Hp, 0);
+        EXPECT_EQ(Live, 0);
+        EXPECT_EQ(Gauge, 1);
+        EXPECT_GT(bug->VelX, 0.0) << "knocked away from the player on its left";
+        ASSERT_GT(bug->BoxIndex, 0);
+        EXPECT_EQ(SolidBoxes[bug->BoxIndex].Left, int(bug->PosX) + 8);
+        bug->DeadFlag = 1;
+        Scene.H.RunFrames(1);
+        EXPECT_EQ(Live, 0);
+    }
+}
+
+TEST_F(BugbotFlyerTaskTest, DuringABossFightItVanishesTheMomentItLeavesTheScreen) {
+    Start();
+    struct Case {
+        double x, y;
+        uint8_t bossFight;
+        bool gone;
+    };
+    const Case cases[] = {
+        {-49, 100, 1, true},  {-48, 100, 1, false}, {513, 100, 1, true},  {512, 100, 1, false}, {200, -57, 1, true},
+        {200, -56, 1, false}, {200, 289, 1, true},  {200, 288, 1, false}, {-49, 100, 0, false}, {200, 289, 0, false},
+    };
+    for (const Case& c : cases) {
+        auto* bug = new BugbotFlyerTask(200, 100, &Live);
+        Scene.H.RunFrames(20);
+        bug->PosX = c.x;
+        bug->PosY = c.y;
+        BossFight = c.bossFight;
+        Scene.H.RunFrames(1);
+        EXPECT_EQ(bug->DeadFlag != 0, c.gone) << c.x << ", " << c.y << " boss fight " << int(c.bossFight);
+        BossFight = 0;
+        bug->DeadFlag = 1;
+        Scene.H.RunFrames(1);
+    }
+    EXPECT_EQ(Live, 0);
+}
