@@ -335,3 +335,35 @@ TEST_F(BugbotFlyerTaskTest, DuringABossFightItVanishesTheMomentItLeavesTheScreen
     }
     EXPECT_EQ(Live, 0);
 }
+
+TEST_F(BugbotFlyerTaskTest, DrawsItsWingStripAboveTheLiftedCaseThenFlappingOverItsMirroredBody) {
+    constexpr uint32_t Left = 0xFF20C040u, Right = 0xFF3050E0u, Unfold = 0xFFE03030u, Flap = 0xFFE0E020u;
+    // Sprites: the crawl sprite (48, 0) and the flying one (192, 128), each with a see-through top of 8 rows and
+    // two coloured halves; the wing strips above and beside them.
+    Scene.WriteSheet("enemy6", {{48, 8, 24, 48, Left},
+                                {72, 8, 24, 48, Right},
+                                {192, 136, 24, 48, Left},
+                                {216, 136, 24, 48, Right},
+                                {192, 0, 48, 64, Unfold},
+                                {192, 96, 48, 32, Flap}});
+    Start();
+    FlyerScene::PlacePlayer(48, 200); // far left: it faces left when it takes off
+    auto* bug = new BugbotFlyerTask(300, 100, &Live);
+    Scene.H.RunFrames(UpdatesToWingsWithoutRock + 10);
+    ASSERT_EQ(bug->State, 3);
+    ASSERT_EQ(bug->WingOffset, -16);
+    ASSERT_EQ(bug->WingY, 16);
+    // 16 high at y + 4 - 16: rows 88..103.
+    EXPECT_EQ(Scene.H.Pixel(310, 88), Unfold);
+    EXPECT_EQ(Scene.H.Pixel(310, 87), 0xFF000000u);
+    EXPECT_EQ(Scene.H.Pixel(310, 103), Unfold);
+    EXPECT_EQ(Scene.H.Pixel(310, 120), bug->Flip ? Right : Left);
+
+    Scene.H.RunUntil([&] { return bug->State == 4 && bug->Frame == 9; }, 100);
+    ASSERT_EQ(bug->Flip, 1);
+    const int x = int(bug->PosX), y = int(bug->PosY);
+    EXPECT_EQ(Scene.H.Pixel(x + 10, y + 1), Flap) << "4 high at its position";
+    EXPECT_EQ(Scene.H.Pixel(x + 10, y + 5), 0xFF000000u);
+    EXPECT_EQ(Scene.H.Pixel(x + 10, y + 30), Right) << "the body is mirrored, the strip is not";
+    EXPECT_EQ(Scene.H.Pixel(x + 40, y + 30), Left);
+}

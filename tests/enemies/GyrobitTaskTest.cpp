@@ -456,3 +456,25 @@ TEST_F(GyrobitTaskTest, AFlyerTheFullTableRefusesHoldsNoPlaceInTheDoorCount) {
     EXPECT_EQ(filed->TaskTable, TableEnemy);
     EXPECT_EQ(Live, 1);
 }
+
+TEST_F(GyrobitTaskTest, DrawsItsRotorStripOverTheFirstSpriteOnly) {
+    constexpr uint32_t Body = 0xFF20C040u, Rotor = 0xFFE03030u, Burnt = 0xFF3050E0u; // Burnt: blue
+    // The body's top 16 rows are see-through, so the rotor strip drawn under it shows there.
+    Scene.WriteSheet("enemy9", {{0, 208, 48, 48, Body}, {192, 96, 48, 32, Rotor}, {48, 192, 48, 64, Burnt}});
+    std::vector<std::string> rows(18);
+    rows[10] = std::string(32, '#');
+    Start(rows);
+    GyrobitTask* bit = HoveringFlyer(100, 40);
+    EXPECT_EQ(Scene.H.Pixel(110, 44), Rotor);
+    EXPECT_EQ(Scene.H.Pixel(110, 43), 0xFF000000u);
+    EXPECT_EQ(Scene.H.Pixel(110, 48), 0xFF000000u);
+    EXPECT_EQ(Scene.H.Pixel(147, 60), Body);
+
+    Harness::FeedHit(bit, PlayerAttack(13));
+    ASSERT_TRUE(Scene.H.RunUntil([&] { return bit->State == 11 && bit->Frame == 17; }, 200));
+    const int x = int(bit->PosX), y = int(bit->PosY);
+    EXPECT_EQ(bit->SrcX, 48);
+    const uint32_t burning = Scene.H.Pixel(x + 10, y + 30);
+    EXPECT_GT(burning & 0xFFu, (burning >> 16) & 0xFFu) << "the burnt sprite, fading";
+    EXPECT_EQ(Scene.H.Pixel(x + 10, y + 4), burning) << "burning, it shows no rotor";
+}
