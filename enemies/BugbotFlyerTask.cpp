@@ -230,7 +230,7 @@ void BugbotFlyerTask::Update() {
         Contact = Current().BoxHitsSolid(PosX + 8, PosY + 8, 32, 40, false, 0);
         if (Contact == 0)
             ClearOfWalls = 1;
-        Reaction().KnockedDownStep(Landed, 5.9);
+        Reaction().KnockedDownStep(Landed, 5.9, true);
         break;
     case EnemyBurnOut:
         if (Reaction().BurnOutStep(Flames, {8, 8, 32, 32}, 15, 16))

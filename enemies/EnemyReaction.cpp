@@ -121,9 +121,13 @@ void EnemyReaction::FollowBody(const BoxOffsets& box) {
     MoveSolidBox(BoxIndex, x + box.Left, y + box.Top, x + box.Right, y + box.Bottom, false);
 }
 
-bool EnemyReaction::KnockedDownStep(bool landed, double slideAboveVy) {
-    if (Enemy.VelY > slideAboveVy || HardHit)
-        Enemy.VelX *= 0.95;
+bool EnemyReaction::KnockedDownStep(bool landed, double slideAboveVy, bool slideAfterCheck) {
+    auto slide = [&] {
+        if (Enemy.VelY > slideAboveVy || HardHit)
+            Enemy.VelX *= 0.95;
+    };
+    if (!slideAfterCheck)
+        slide();
     bool next = false;
     if (landed && !HardHit)
         next = Enemy.Frame > 10;
@@ -134,6 +138,8 @@ bool EnemyReaction::KnockedDownStep(bool landed, double slideAboveVy) {
     if (next) {
         Enemy.Frame = 0;
         Enemy.State = EnemyBurnOut;
+    } else if (slideAfterCheck) {
+        slide();
     }
     return next;
 }

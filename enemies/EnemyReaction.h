@@ -120,8 +120,9 @@ struct EnemyReaction {
 
     // State 10: the velocity x falls by 5% a frame while the fall is faster than slideAboveVy or HardHit is set;
     // landed without HardHit it moves on to 11 after frame 10, landed with HardHit once |vx| < 1 (HardHit
-    // cleared). True when it moved on.
-    bool KnockedDownStep(bool landed, double slideAboveVy);
+    // cleared). True when it moved on. With slideAfterCheck the test to move on comes first and the slide is
+    // skipped on the frame it moves on (the door-released flyers).
+    bool KnockedDownStep(bool landed, double slideAboveVy, bool slideAfterCheck = false);
     // State 11 (burning from frame 16): "Alpha below 1" at the start of the frame sets the dead flag (true);
     // frames 0 to 15 blink at visibleLayer; from frame 16 the draw layer is visibleLayer, after frame 26 the box is
     // freed, SeDragon plays at Alpha 255, Alpha falls by 8 a frame down to 0, and every third frame while Alpha is

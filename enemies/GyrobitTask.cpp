@@ -132,7 +132,7 @@ void GyrobitTask::Update() {
         Contact = Current().BoxHitsSolid(PosX + 8, PosY + 8, 32, 44, false, 0);
         if (Contact == 0)
             ClearOfWalls = 1;
-        Reaction().KnockedDownStep(Landed, 5.9);
+        Reaction().KnockedDownStep(Landed, 5.9, true);
         break;
     case EnemyBurnOut:
         if (Reaction().BurnOutStep(Flames, {8, 8, 32, 40}, 15, 16))
