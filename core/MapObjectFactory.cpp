@@ -51,7 +51,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     nullptr, // 76 BlockFromHoleGeneratorTask
     nullptr, // 77 (built by other tasks only)
     /* 78 */ BuildBeltConveyorTask,
-    nullptr, // 79 RecklessWallTask
+    /* 79 */ BuildRecklessWallTask,
 };
 
 int MapObjectTypeId(int kind) {

@@ -32,3 +32,4 @@ void BuildJumpManTask(const MapObjectData& record);
 void BuildMovingBlockTask(const MapObjectData& record);
 void BuildShrinkPlatformTask(const MapObjectData& record);
 void BuildStretchPlatformTask(const MapObjectData& record);
+void BuildRecklessWallTask(const MapObjectData& record);

@@ -1,0 +1,43 @@
+#include "tests/gimmicks/TrapScene.h"
+
+#include "core/MapData.h"
+#include "core/PlayerState.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+std::string TrapRecord(int x, int y, int w, int h, int kind, int p1, int p2) {
+    std::ostringstream line;
+    line << x << ',' << y << ',' << w << ',' << h << ',' << kind << ',' << p1 << ',' << p2;
+    return line.str();
+}
+
+TrapScene::TrapScene(int widthTiles, int heightTiles, const std::vector<std::string>& graphics,
+                     const std::vector<std::string>& startObjects, const std::function<void(Harness&)>& beforeStart) {
+    // Stage value 21: the stage start builds no player of its own.
+    std::ostringstream text;
+    text << "21," << widthTiles << ',' << heightTiles << ",0,-1\n1\nstart,0,0,0,0\n" << graphics.size() << '\n';
+    for (const std::string& name : graphics)
+        text << name << '\n';
+    text << startObjects.size() << ",0\n";
+    for (const std::string& record : startObjects)
+        text << record << '\n';
+    text << "0,20\n";
+    H.WriteDataFile("map/traps.txt", text.str());
+    if (beforeStart)
+        beforeStart(H);
+    H.Start();
+    H.StartMapScene("./map/traps.txt", false); // a sheet the test did not write loads as nothing
+    Current().ScrollLock = LockLeft | LockRight | LockUp | LockDown;
+    PlacePlayer(-1000, -1000);
+}
+
+void TrapScene::PlacePlayer(double x, double y) {
+    PlayerX = x;
+    PlayerY = y;
+    PlayerWidth = 32;
+    PlayerHeight = 32;
+    PlayerState = 0;
+    PlayerOnGround = 1;
+}
