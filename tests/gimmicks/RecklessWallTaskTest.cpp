@@ -405,7 +405,7 @@ TEST(RecklessWallTest, IsDrawnOnlyOnItsOwnSideOfTheBaseLine) {
         {340, 170, nozzle, head},           // its first nozzle row, then its tip
         {324, 280, lamp, background},       // its tip lamp low down while it stands out
     };
-    scene.H.RunFrames(100); // past the fade-in of the map's start
+    scene.H.RunFrames(1);
     for (const Probe& p : probes)
         EXPECT_EQ(scene.H.Pixel(p.X, p.Y), p.Extended) << p.X << "," << p.Y << " extended";
     Trigger(scene);

@@ -2,8 +2,7 @@
 
 #include "core/MapData.h"
 #include "core/PlayerState.h"
-
-#include <gtest/gtest.h>
+#include "tests/gimmicks/GimmickScene.h"
 
 #include <sstream>
 
@@ -16,19 +15,11 @@ std::string TrapRecord(int x, int y, int w, int h, int kind, int p1, int p2) {
 TrapScene::TrapScene(int widthTiles, int heightTiles, const std::vector<std::string>& graphics,
                      const std::vector<std::string>& startObjects, const std::function<void(Harness&)>& beforeStart) {
     // Stage value 21: the stage start builds no player of its own.
-    std::ostringstream text;
-    text << "21," << widthTiles << ',' << heightTiles << ",0,-1\n1\nstart,0,0,0,0\n" << graphics.size() << '\n';
-    for (const std::string& name : graphics)
-        text << name << '\n';
-    text << startObjects.size() << ",0\n";
-    for (const std::string& record : startObjects)
-        text << record << '\n';
-    text << "0,20\n";
-    H.WriteDataFile("map/traps.txt", text.str());
+    H.WriteDataFile("map/traps.txt", GimmickMapText(21, widthTiles, heightTiles, 0, 0, graphics, startObjects));
     if (beforeStart)
         beforeStart(H);
     H.Start();
-    H.StartMapScene("./map/traps.txt", false); // a sheet the test did not write loads as nothing
+    StartGimmickScene(H, "./map/traps.txt"); // a sheet the test did not write loads as nothing
     Current().ScrollLock = LockLeft | LockRight | LockUp | LockDown;
     PlacePlayer(-1000, -1000);
 }
