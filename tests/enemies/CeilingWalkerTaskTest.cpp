@@ -55,7 +55,7 @@ protected:
 } // namespace
 
 TEST_F(CeilingWalkerTaskTest, ConstructionRaisesTheLiveCountAndHangsACeilingWalkerUpsideDown) {
-    Start({23, FloorAndCeiling(), {}});
+    Start({23, FloorAndCeiling(), {}, {}});
     PlayerX = 100;
     auto* floor = new CeilingWalkerTask(200, FloorY, 0, &Live);
     auto* ceiling = new CeilingWalkerTask(200, CeilingY, 1, &Live);
@@ -80,7 +80,7 @@ TEST_F(CeilingWalkerTaskTest, ConstructionRaisesTheLiveCountAndHangsACeilingWalk
 // Alpha rises by 18 a frame: a box from alpha 54 (third update) but lifted a million pixels while it
 // materialises, so player attacks reach its hurt box and its body reaches nobody.
 TEST_F(CeilingWalkerTaskTest, MaterialisingWalkerCanBeHitFromAlphaFiftyFourButTouchesThePlayerOnlyOnceWalking) {
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     auto* walker = new CeilingWalkerTask(200, FloorY, 0, &Live);
     auto* body = new BodyProbe(190, 180, 80, 80);
 
@@ -117,7 +117,7 @@ TEST_F(CeilingWalkerTaskTest, MaterialisingWalkerCanBeHitFromAlphaFiftyFourButTo
 }
 
 TEST_F(CeilingWalkerTaskTest, FloorWalkerAttacksElevenFramesAfterMaterialisingAndAgain121FramesAfterItsAttack) {
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     PlayerX = 300;
     PlayerY = FloorY;
     auto* walker = new CeilingWalkerTask(200, FloorY, 0, &Live);
@@ -182,7 +182,7 @@ TEST_F(CeilingWalkerTaskTest, CeilingWalkerDropsOnlyOnAPlayerWellBelowAndCloseSi
         {0, 41, 4, true},    {0, 40, 4, false},    {87, 100, 4, true}, {88, 100, 4, false},
         {-87, 100, 4, true}, {-88, 100, 4, false}, {0, 100, 0, false},
     };
-    Start({23, FloorAndCeiling(), {}});
+    Start({23, FloorAndCeiling(), {}, {}});
     for (const Case& c : cases) {
         PlayerX = 200 + c.Dx;
         PlayerY = CeilingY + c.Dy;
@@ -198,7 +198,7 @@ TEST_F(CeilingWalkerTaskTest, CeilingWalkerDropsOnlyOnAPlayerWellBelowAndCloseSi
 }
 
 TEST_F(CeilingWalkerTaskTest, DroppedCeilingWalkerTurnsOverInTheFallAndWalksOnUprightSixteenPixelsHigher) {
-    Start({23, FloorAndCeiling(), {}});
+    Start({23, FloorAndCeiling(), {}, {}});
     PlayerX = 230;
     PlayerY = 200;
     auto* walker = new CeilingWalkerTask(200, CeilingY, 1, &Live);
@@ -257,7 +257,7 @@ TEST_F(CeilingWalkerTaskTest, SecondWallWithinFortyFramesStopsTheWalkerUntilItMa
         rows[r][8] = '#';
         rows[r][12] = '#';
     }
-    Start({23, rows, {}});
+    Start({23, rows, {}, {}});
     PlayerX = 0;
     Health = 0; // no attacks
     auto* walker = new CeilingWalkerTask(143, FloorY, 0, &Live);
@@ -290,7 +290,7 @@ TEST_F(CeilingWalkerTaskTest, WalkerTurnsAtALedgeButStopsThereWhenItTurnedLessTh
     rows[16] = std::string(12, '#') + std::string(20, '.'); // floor up to x 191, a pit beyond
     for (int r = 12; r < 16; ++r)
         rows[r][8] = '#';
-    Start({23, rows, {}});
+    Start({23, rows, {}, {}});
     PlayerX = 480;
     Health = 0;
     auto* walker = new CeilingWalkerTask(150, FloorY, 0, &Live);
@@ -335,7 +335,7 @@ TEST_F(CeilingWalkerTaskTest, ConveyorTilesCarryAWalkerOnlyOnStagesThirtyToThirt
         std::vector<std::string> belts(18, std::string(32, '.'));
         belts[16] = std::string(32, c.Belt); // under a floor walker's feet (y + 67)
         belts[4] = std::string(32, c.Belt);  // over a ceiling walker's feet (y - 3)
-        StartStageMap(run, {c.Stage, FloorAndCeiling(), belts});
+        StartStageMap(run, {c.Stage, FloorAndCeiling(), belts, {}});
         PlayerX = 480;
         PlayerY = 0; // no attack, no drop
         Health = 4;
@@ -349,7 +349,7 @@ TEST_F(CeilingWalkerTaskTest, ConveyorTilesCarryAWalkerOnlyOnStagesThirtyToThirt
 }
 
 TEST_F(CeilingWalkerTaskTest, HitKnocksTheWalkerDownReleasesItsCountAtOnceAndItBurnsOut) {
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     PlayerX = 100;
     PlayerY = FloorY;
     auto* walker = new CeilingWalkerTask(200, FloorY, 0, &Live);
@@ -402,7 +402,7 @@ TEST_F(CeilingWalkerTaskTest, OnlyTheGaugeChargingAttacksAddAGaugePointAtTheKnoc
         int Gauge;
     };
     const Case cases[] = {{10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 1}, {23, 1}, {16, 0}, {17, 0}};
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     for (const Case& c : cases) {
         Gauge = 0;
         auto* walker = new CeilingWalkerTask(200, FloorY, 0, &Live);
@@ -419,7 +419,7 @@ TEST_F(CeilingWalkerTaskTest, OnlyTheGaugeChargingAttacksAddAGaugePointAtTheKnoc
 }
 
 TEST_F(CeilingWalkerTaskTest, StunnedWalkerIsAHarmlessBoxForSixtyFramesThenGoesBackToItsState) {
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     PlayerX = 100;
     auto* walker = new CeilingWalkerTask(200, FloorY, 0, &Live);
     h.RunFrames(MaterialiseFrames + 5);
@@ -460,7 +460,7 @@ TEST_F(CeilingWalkerTaskTest, WalkerWhoseStunBoxIsTakenOverDiesAtOnceAndCountsFo
         int Gauge;
     };
     const Case cases[] = {{false, 1}, {true, 1}};
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     for (const Case& c : cases) {
         Gauge = 0;
         auto* walker = new CeilingWalkerTask(200, FloorY, 0, &Live);
@@ -487,7 +487,7 @@ TEST_F(CeilingWalkerTaskTest, WalkerWhoseStunBoxIsTakenOverDiesAtOnceAndCountsFo
 }
 
 TEST_F(CeilingWalkerTaskTest, HardHitWalkerSlidesAfterLandingUntilSlowerThanOnePixelAFrame) {
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     PlayerX = 100;
     PlayerY = FloorY;
     auto* walker = new CeilingWalkerTask(200, FloorY, 0, &Live);
@@ -521,7 +521,7 @@ TEST_F(CeilingWalkerTaskTest, StunnedWalkerHitWhileThePlayerHoldsItKeepsStill) {
         bool Still;
     };
     const Case cases[] = {{9, true}, {0, false}};
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     PlayerX = 100;
     for (const Case& c : cases) {
         auto* walker = new CeilingWalkerTask(200, FloorY, 0, &Live);
@@ -540,7 +540,7 @@ TEST_F(CeilingWalkerTaskTest, StunnedWalkerHitWhileThePlayerHoldsItKeepsStill) {
 }
 
 TEST_F(CeilingWalkerTaskTest, WalkerFallingOutOfTheAreaGivesItsCountBackThroughItsDestructor) {
-    Start({23, std::vector<std::string>(18, std::string(32, '.')), {}});
+    Start({23, std::vector<std::string>(18, std::string(32, '.')), {}, {}});
     auto* walker = new CeilingWalkerTask(200, FloorY, 0, &Live);
     EXPECT_EQ(Live, 1);
     h.RunFrames(MaterialiseFrames + 1);
@@ -562,7 +562,7 @@ TEST_F(CeilingWalkerTaskTest, MapSwitchDeletingTheReleaserFirstLeavesNoWriteInto
         int32_t LiveCount = 0;
     };
     for (bool keep : {false, true}) {
-        Start({23, FlatFloor(), {}});
+        Start({23, FlatFloor(), {}, {}});
         auto* releaser = new Releaser;
         new CeilingWalkerTask(200, FloorY, 0, &releaser->LiveCount);
         new CeilingWalkerTask(260, FloorY, 1, &releaser->LiveCount);
@@ -570,5 +570,38 @@ TEST_F(CeilingWalkerTaskTest, MapSwitchDeletingTheReleaserFirstLeavesNoWriteInto
         h.RunFrames(3);
         h.StartMapScene("./map/stage.txt", keep);
         EXPECT_TRUE(h.Tasks<CeilingWalkerTask>().empty());
+    }
+}
+
+TEST_F(CeilingWalkerTaskTest, WalkingWalkerIsDrawnAsItsUpperBodyWithTheLegsOfItsStepOverIt) {
+    struct Case {
+        int Variant;
+        double PlayerX;
+    };
+    const Case cases[] = {{0, 480}, {0, 0}, {1, 480}, {1, 0}};
+    WriteCoordinateSheet(h, "enemy5");
+    Start({23, FloorAndCeiling(), {}, {"enemy5"}});
+    for (const Case& c : cases) {
+        PlayerX = c.PlayerX;
+        PlayerY = 0;
+        bool ceiling = c.Variant == 1;
+        auto* walker = new CeilingWalkerTask(200, ceiling ? CeilingY : FloorY, c.Variant, &Live);
+        h.RunFrames(MaterialiseFrames + 10);
+        ASSERT_EQ(walker->State, CeilingWalkerTask::Walk);
+        ASSERT_GE(walker->WalkFrame, 0);
+        int x = int(walker->PosX), y = int(walker->PosY);
+        bool left = walker->Flip != 0;
+        auto sourceX = [&](int base, int dx) { return base + (left ? 47 - dx : dx); };
+        // Upper body (144, 64) upright, or (144, 176) upside down; the legs (step, 176, 48 x 32) over its lower
+        // half, or over its upper half for a ceiling walker.
+        int bodyY = ceiling ? 40 : 5;
+        int legsY = ceiling ? 5 : 40;
+        uint32_t body = ceiling ? SheetPixel(sourceX(144, 5), 176 + 47 - bodyY) : SheetPixel(sourceX(144, 5), 64 + 5);
+        uint32_t legs = ceiling ? SheetPixel(sourceX(walker->WalkFrame, 5), 176 + 31 - legsY)
+                                : SheetPixel(sourceX(walker->WalkFrame, 5), 176 + legsY - 32);
+        EXPECT_EQ(h.Pixel(x + 5, y + bodyY), body) << c.Variant << " " << c.PlayerX;
+        EXPECT_EQ(h.Pixel(x + 5, y + legsY), legs) << c.Variant << " " << c.PlayerX;
+        walker->DeadFlag = 1;
+        h.RunFrames(1);
     }
 }

@@ -54,7 +54,7 @@ protected:
 } // namespace
 
 TEST_F(LightSwordManTaskTest, MaterialisingSwordManCanBeHitFromAlphaFiftyFourButTouchesThePlayerOnlyWhenFullyThere) {
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     auto* man = new LightSwordManTask(200, FloorY, &Live);
     EXPECT_EQ(Live, 1);
     EXPECT_EQ(man->TypeId, 32);
@@ -104,7 +104,7 @@ TEST_F(LightSwordManTaskTest, SwordManAttacksOnlyAPlayerLevelWithItInFrontAndClo
         {87, 0, 4, true},  {88, 0, 4, false},  {1, 0, 4, true},    {0, 0, 4, false},    {-20, 0, 4, false},
         {40, 31, 4, true}, {40, 32, 4, false}, {40, -31, 4, true}, {40, -32, 4, false}, {40, 0, 0, false},
     };
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     for (const Case& c : cases) {
         LightSwordManTask* man = ReadyToAttack(200, 300); // faces right
         PlayerX = 200 + c.Dx;
@@ -120,7 +120,7 @@ TEST_F(LightSwordManTaskTest, SwordManAttacksOnlyAPlayerLevelWithItInFrontAndClo
 // Raising the blade: 13 frames; the slash: the lunge and the slash colliders at its frame 28, the blade gone at
 // frame 49; the recovery: back on patrol at its frame 21, and the next attack 121 frames later.
 TEST_F(LightSwordManTaskTest, AttackRaisesTheBladeLungesOneStepSlashesAndRecovers) {
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     LightSwordManTask* man = ReadyToAttack(200, 260);
     h.RunFrames(1);
     ASSERT_EQ(man->State, LightSwordManTask::RaiseBlade);
@@ -186,7 +186,7 @@ TEST_F(LightSwordManTaskTest, SlashCollidersHurtForThreeFramesAtTheBladeInFrontO
     };
     for (const Case& c : cases) {
         Harness run;
-        StartStageMap(run, {23, FlatFloor(), {}});
+        StartStageMap(run, {23, FlatFloor(), {}, {}});
         Health = 4;
         PlayerX = c.PlayerX;
         PlayerY = FloorY;
@@ -237,7 +237,7 @@ TEST_F(LightSwordManTaskTest, StunOrHitDuringTheSlashRemovesTheCollidersAtOnce) 
         int32_t State;
     };
     const Case cases[] = {{20, LightSwordManTask::Stunned}, {10, LightSwordManTask::KnockedDown}};
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     for (const Case& c : cases) {
         LightSwordManTask* man = ReadyToAttack(200, 260);
         h.RunFrames(1 + 13 + 29);
@@ -265,7 +265,7 @@ TEST_F(LightSwordManTaskTest, SwordManWalksOffALedgeAndTurnsToThePlayerWhenItLan
     std::vector<std::string> rows(18, std::string(32, '.'));
     rows[12] = std::string(14, '#') + std::string(18, '.'); // a ledge at y 192 up to x 223
     rows[16] = rows[17] = std::string(32, '#');
-    Start({23, rows, {}});
+    Start({23, rows, {}, {}});
     PlayerX = 480;
     PlayerY = 0;
     auto* man = new LightSwordManTask(150, 128, &Live);
@@ -287,7 +287,7 @@ TEST_F(LightSwordManTaskTest, SwordManTurnsAtAWallButNotTwiceWithinFortyFrames) 
         rows[r][8] = '#';
         rows[r][12] = '#';
     }
-    Start({23, rows, {}});
+    Start({23, rows, {}, {}});
     PlayerX = 0;
     Health = 0;
     auto* man = new LightSwordManTask(143, FloorY, &Live);
@@ -308,7 +308,7 @@ TEST_F(LightSwordManTaskTest, SwordManTurnsAtAWallButNotTwiceWithinFortyFrames) 
 }
 
 TEST_F(LightSwordManTaskTest, HitKnocksTheSwordManDownAndItBurnsOutInFlames) {
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     LightSwordManTask* man = ReadyToAttack(200, 100);
     PlayerY = 0;
     Strike(man, 10);
@@ -342,7 +342,7 @@ TEST_F(LightSwordManTaskTest, HitKnocksTheSwordManDownAndItBurnsOutInFlames) {
 }
 
 TEST_F(LightSwordManTaskTest, StunnedSwordManStandsAsABoxForSixtyFramesThenResumesItsPatrolReadyToAttack) {
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     LightSwordManTask* man = ReadyToAttack(200, 480);
     PlayerY = 0;
     h.RunFrames(5);
@@ -374,7 +374,7 @@ TEST_F(LightSwordManTaskTest, StunnedSwordManStandsAsABoxForSixtyFramesThenResum
 }
 
 TEST_F(LightSwordManTaskTest, SwordManWhoseBoxIsTakenOverDiesAtOnceAndReleasesItsCount) {
-    Start({23, FlatFloor(), {}});
+    Start({23, FlatFloor(), {}, {}});
     LightSwordManTask* man = ReadyToAttack(200, 480);
     Strike(man, 20);
     h.RunFrames(1);
@@ -400,7 +400,7 @@ TEST_F(LightSwordManTaskTest, ConveyorTilesCarryTheSwordManOnlyOnStagesThirtyToT
         Harness run;
         std::vector<std::string> belts(18, std::string(32, '.'));
         belts[16] = std::string(32, c.Belt);
-        StartStageMap(run, {c.Stage, FlatFloor(), belts});
+        StartStageMap(run, {c.Stage, FlatFloor(), belts, {}});
         PlayerX = 480;
         PlayerY = 0;
         auto* man = new LightSwordManTask(100, FloorY, nullptr);
@@ -408,5 +408,37 @@ TEST_F(LightSwordManTaskTest, ConveyorTilesCarryTheSwordManOnlyOnStagesThirtyToT
         double x = man->PosX;
         run.RunFrames(10);
         EXPECT_NEAR(man->PosX - x, 10 * c.StepPerFrame, 1e-6) << c.Stage << " " << c.Belt;
+    }
+}
+
+TEST_F(LightSwordManTaskTest, RaisedBladeAndSlashAreDrawnOnTheSideTheSwordManFaces) {
+    struct Case {
+        double PlayerX;
+        int BladeX, SlashX; // screen offsets of the blade and the slash image from the sword man
+    };
+    const Case cases[] = {{260, 32, -32}, {140, 0, -80}};
+    WriteCoordinateSheet(h, "enemy1");
+    Start({23, FlatFloor(), {}, {"enemy1"}});
+    for (const Case& c : cases) {
+        LightSwordManTask* man = ReadyToAttack(200, c.PlayerX);
+        bool left = man->Flip != 0;
+        h.RunFrames(13);
+        ASSERT_EQ(man->State, LightSwordManTask::RaiseBlade);
+        ASSERT_EQ(man->Blade, 34);
+        int x = int(man->PosX), y = int(man->PosY);
+        // The blade (192 or 208, 98 - 34, 16 x 46) stands on the hilt, 8 px above the sprite's top.
+        int bladeSrcX = man->Frame % 6 < 3 ? 192 : 208;
+        EXPECT_EQ(h.Pixel(x + c.BladeX + 3, y - 8 + 2), SheetPixel(bladeSrcX + (left ? 12 : 3), 64 + 2));
+        h.RunFrames(1 + 28);
+        ASSERT_EQ(man->SlashFrame, 128);
+        x = int(man->PosX);
+        // The slash image (160, 128, 160 x 64), mirrored when facing left.
+        EXPECT_EQ(h.Pixel(x + c.SlashX + 2, y + 2), SheetPixel(160 + (left ? 157 : 2), 128 + 2)) << c.PlayerX;
+        h.RunFrames(9);
+        ASSERT_EQ(man->SlashFrame, 320);
+        // The last image is the thin (160, 352, 160 x Blade) strip half-way down.
+        EXPECT_EQ(h.Pixel(x + c.SlashX + 2, y + 32 + 2), SheetPixel(160 + (left ? 157 : 2), 352 + 2)) << c.PlayerX;
+        man->DeadFlag = 1;
+        h.RunFrames(1);
     }
 }

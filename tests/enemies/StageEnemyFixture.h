@@ -6,6 +6,7 @@
 #include "core/MapData.h"
 #include "core/PlayerState.h"
 #include "core/TaskTables.h"
+#include "screens/BlackOutOffTask.h"
 #include "tests/harness/Harness.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct StageMapSpec {
     int Stage = 23; // below 20 the stage start would begin the score attack with its own player
     std::vector<std::string> Ground;
     std::vector<std::string> Belts;
+    std::vector<std::string> Graphics; // names in the map's graphics list ("./graphics/<name>.png")
 };
 
 inline std::string LayerBytes(const std::vector<std::string>& rows, char on, int code, char on2 = 0, int code2 = 0) {
@@ -34,14 +36,15 @@ inline std::string LayerBytes(const std::vector<std::string>& rows, char on, int
     return tiles;
 }
 
-// Loads the map as the current scene; the game then stands before the scene's first frame.
+// Loads the map as the current scene, without the fade-in that would hide it; the game then stands before the
+// scene's first frame.
 inline void StartStageMap(Harness& h, const StageMapSpec& spec) {
-    h.WriteDataFile("map/stage.txt", std::to_string(spec.Stage) + ",32,18,0,-1\n"
-                                                                  "1\nstage,0,0,0,0\n"
-                                                                  "0\n0,0\n"
-                                                                  "2,20\n"
-                                                                  "chip,ground,15,32,18,12,0\n"
-                                                                  "chip,belts,16,32,18,12,0\n");
+    std::string text = std::to_string(spec.Stage) + ",32,18,0,-1\n1\nstage,0,0,0,0\n";
+    text += std::to_string(spec.Graphics.size()) + "\n";
+    for (const std::string& name : spec.Graphics)
+        text += name + "\n";
+    text += "0,0\n2,20\nchip,ground,15,32,18,12,0\nchip,belts,16,32,18,12,0\n";
+    h.WriteDataFile("map/stage.txt", text);
     h.WriteDataFile("map/ground.lyr", LayerBytes(spec.Ground, '#', 16));
     h.WriteDataFile("map/belts.lyr", LayerBytes(spec.Belts, 'R', 74, 'L', 77));
     if (!h.Running())
@@ -49,6 +52,16 @@ inline void StartStageMap(Harness& h, const StageMapSpec& spec) {
     h.StartMapScene("./map/stage.txt", false);
     ASSERT_TRUE(Current().Valid);
     ASSERT_EQ(Current().StageValue, spec.Stage);
+    for (BlackOutOffTask* fade : h.Tasks<BlackOutOffTask>())
+        fade->DeadFlag = 1;
+}
+
+// A 512 x 512 sheet whose every pixel tells where it came from (see SheetPixel), at "./graphics/<name>.png".
+void WriteCoordinateSheet(Harness& h, const std::string& name);
+// The colour of sheet pixel (x, y): never black, so the colour key keeps it.
+inline uint32_t SheetPixel(int x, int y) {
+    return 0xFF000000u | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8 | 0x40u | uint32_t(x >> 8) |
+           uint32_t(y >> 8) << 1;
 }
 
 // Rows 16 and 17 solid: the floor's top is at y 256.
