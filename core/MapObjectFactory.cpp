@@ -2,7 +2,7 @@
 
 // One entry per kind; the kinds that only other tasks build have none.
 MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
-    nullptr, // 30 SetCloudTask
+    /* 30 */ BuildSetCloudTask,
     nullptr, // 31 EnemyDoor1Task
     nullptr, // 32 (built by other tasks only)
     nullptr, // 33 ChangeScrollRockTask

@@ -33,3 +33,4 @@ void BuildMovingBlockTask(const MapObjectData& record);
 void BuildShrinkPlatformTask(const MapObjectData& record);
 void BuildStretchPlatformTask(const MapObjectData& record);
 void BuildRecklessWallTask(const MapObjectData& record);
+void BuildSetCloudTask(const MapObjectData& record);
