@@ -34,7 +34,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     nullptr, // 59 WaspGenerateTask
     nullptr, // 60 (built by other tasks only)
     /* 61 */ BuildSpiderGenerateTask,
-    nullptr, // 62 BridgeTreeTask
+    /* 62 */ BuildBridgeTreeTask,
     nullptr, // 63 Event2_2Task
     /* 64 */ BuildDummyWall2_2Task,
     nullptr, // 65 (built by other tasks only)

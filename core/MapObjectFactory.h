@@ -34,3 +34,4 @@ void BuildShrinkPlatformTask(const MapObjectData& record);
 void BuildStretchPlatformTask(const MapObjectData& record);
 void BuildRecklessWallTask(const MapObjectData& record);
 void BuildSetCloudTask(const MapObjectData& record);
+void BuildBridgeTreeTask(const MapObjectData& record);

@@ -4,6 +4,7 @@
 
 #include "core/MapData.h"
 #include "screens/BlackOutOffTask.h"
+#include "screens/StageStartTask.h"
 #include "tests/core/FixtureFiles.h"
 #include "tests/harness/Harness.h"
 
@@ -32,10 +33,13 @@ inline std::string GimmickMapText(int stage, int width, int height, int cameraX,
     return text.str();
 }
 
-// Starts the map as a retry would and takes away the black-out that fades a fresh start in, so that the
-// composed picture shows the scene itself from the first frame. True when the map loaded.
+// Starts the map as a retry would, without the stage start (no score attack, no ending) and without the
+// black-out that fades a fresh start in, so that the composed picture shows the scene itself from the first
+// frame. True when the map loaded.
 inline bool StartGimmickScene(Harness& h, const std::string& mapPath) {
     h.StartMapScene(mapPath, false);
+    for (StageStartTask* start : h.Tasks<StageStartTask>())
+        start->DeadFlag = 1;
     for (BlackOutOffTask* fade : h.Tasks<BlackOutOffTask>())
         fade->DeadFlag = 1;
     return Current().Valid != 0;
