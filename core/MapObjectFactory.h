@@ -35,3 +35,6 @@ void BuildStretchPlatformTask(const MapObjectData& record);
 void BuildRecklessWallTask(const MapObjectData& record);
 void BuildSetCloudTask(const MapObjectData& record);
 void BuildBridgeTreeTask(const MapObjectData& record);
+void BuildMovingBlockTask(const MapObjectData& record);
+void BuildShrinkPlatformTask(const MapObjectData& record);
+void BuildStretchPlatformTask(const MapObjectData& record);
