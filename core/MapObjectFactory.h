@@ -22,17 +22,6 @@ int MapObjectTypeId(int kind);
 // Marks the record spawned (whatever its kind), then builds it.
 void SpawnMapObject(MapObjectData& record);
 
-// Builders of the map-placed classes.
-void BuildOnlyGraphicTask(const MapObjectData& record);
-void BuildDamageZoneTask(const MapObjectData& record);
-void BuildDummyWall2_2Task(const MapObjectData& record);
-void BuildBeltConveyorTask(const MapObjectData& record);
-void BuildSpiderGenerateTask(const MapObjectData& record);
-void BuildJumpManTask(const MapObjectData& record);
-void BuildMovingBlockTask(const MapObjectData& record);
-void BuildShrinkPlatformTask(const MapObjectData& record);
-void BuildStretchPlatformTask(const MapObjectData& record);
-void BuildRecklessWallTask(const MapObjectData& record);
 // Builders of the map-placed classes, by kind; each is defined beside its class. A declaration whose class has
 // not landed yet is harmless as long as its table row stays empty.
 void BuildSetCloudTask(const MapObjectData& record);
