@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace {
+using namespace StageEnemyFixture;
+
 constexpr double Pi = std::numbers::pi;
 constexpr int MaterialiseFrames = 21; // its 21st update turns it into a walker
 constexpr int FloorY = 192;           // a floor walker standing on the floor at y 256

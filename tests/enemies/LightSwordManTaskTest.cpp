@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace {
+using namespace StageEnemyFixture;
+
 constexpr int MaterialiseFrames = 29; // alpha 9 a frame passes 255 in its 29th update
 constexpr int FloorY = 192;           // standing on the floor at y 256
 

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// Named apart so that these generic helper names never meet another test file's.
+namespace StageEnemyFixture {
+
 // 32 x 18 cells, one character a cell. Ground layer: '#' is the plain solid tile (16), anything else empty.
 // Belt layer (layer 1): 'R' tile 74 (pushes right), 'L' tile 77 (pushes left), anything else empty. Rows left
 // out are empty.
@@ -113,3 +116,5 @@ inline void Strike(Character* enemy, int attackId, int power = 1) {
     record.OtherType = attackId;
     ASSERT_TRUE(Harness::FeedHit(enemy, record));
 }
+
+} // namespace StageEnemyFixture
