@@ -444,3 +444,27 @@ TEST_F(LightSwordManTaskTest, RaisedBladeAndSlashAreDrawnOnTheSideTheSwordManFac
         h.RunFrames(1);
     }
 }
+
+// Knocked straight up, nothing moves it sideways: its fall still comes from the move against the map, so it
+// comes to rest on the floor rather than by its last fall speed inside it.
+TEST_F(LightSwordManTaskTest, SwordManKnockedStraightUpLandsOnTheFloorInsteadOfSinkingIntoIt) {
+    Start({23, FlatFloor(), {}, {}});
+    LightSwordManTask* man = ReadyToAttack(200, 480);
+    PlayerY = 0;
+    HitRecord record;
+    record.Kind = HitKindPlayerAttack;
+    record.Power = 1;
+    record.OtherType = 13; // knock-back velocity given by the attack: (0, -4.3)
+    record.PointX = 0.0;
+    record.PointY = -4.3;
+    ASSERT_TRUE(Harness::FeedHit(man, record));
+    h.RunFrames(1);
+    ASSERT_EQ(man->State, LightSwordManTask::KnockedDown);
+    EXPECT_EQ(man->OnSurface, 0);
+    EXPECT_LT(man->PosY, double(FloorY));
+    ASSERT_GE(FramesUntil([&] { return man->OnSurface != 0; }, 60), 0);
+    EXPECT_EQ(man->PosY, double(FloorY));
+    EXPECT_EQ(man->PosX, 200.0);
+    h.RunFrames(5);
+    EXPECT_EQ(man->PosY, double(FloorY));
+}
