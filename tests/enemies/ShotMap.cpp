@@ -4,7 +4,7 @@
 
 void WriteShotMap(Harness& h, const std::string& name, int width, int height, const std::vector<ShotMapLayer>& layers) {
     std::ostringstream text;
-    text << "11," << width << ',' << height << ",0,-1,\n";
+    text << "31," << width << ',' << height << ",0,-1,\n";
     text << "1," << name << ",0,0,64,64,\n";
     text << "0,\n0,0,\n";
     text << layers.size() << ",22,\n";

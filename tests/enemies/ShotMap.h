@@ -11,8 +11,8 @@ struct ShotMapLayer {
     int DrawList = 20;
 };
 
-// Writes "map/<name>.txt" (stage 11, camera at (0, 0), no objects) with the given layers, layer 0 first, and
-// one layer file per layer; the mapchip sheets are left missing, so the layers draw nothing.
+// Writes "map/<name>.txt" (stage 31, which builds no score attack; camera at (0, 0), no objects) with the given layers,
+// layer 0 first, and one layer file per layer; the mapchip sheets are left missing, so the layers draw nothing.
 void WriteShotMap(Harness& h, const std::string& name, int width, int height, const std::vector<ShotMapLayer>& layers);
 
 // A layer of the given size with nothing in it.
