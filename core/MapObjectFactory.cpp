@@ -90,7 +90,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 72 EnemyDoor3Task
     nullptr,
     // 73 ThunderLineTrapGeneratorTask
-    nullptr,
+    BuildThunderLineTrapGeneratorTask,
     // 74 ChromeBeastGeneratorTask
     nullptr,
     // 75 Event3_1Task

@@ -47,5 +47,6 @@ void DamageZoneTask::Update() {
 
 // A debugging outline; layer 0 is never drawn.
 void DamageZoneTask::Draw() {
-    DrawHitShape(0);
+    if (!DeadFlag)
+        DrawHitShape(0);
 }
