@@ -52,7 +52,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 53 GuardFlowerGeneratorTask
     nullptr,
     // 54 VineTrapTask
-    nullptr,
+    BuildVineTrapTask,
     // 55 StretchPlatformTask
     BuildStretchPlatformTask,
     // 56 Event2_0Task
@@ -76,7 +76,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 65 (built by other tasks only)
     nullptr,
     // 66 VineTrapInWaterFlowGeneratorTask
-    nullptr,
+    BuildVineTrapInWaterFlowGeneratorTask,
     // 67 SwordTailGeneratorTask
     nullptr,
     // 68 Event2_3Task
