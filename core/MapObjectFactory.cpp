@@ -86,7 +86,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 70 Event3_0Task
     nullptr,
     // 71 ExplodeBlockTask
-    nullptr,
+    BuildExplodeBlockTask,
     // 72 EnemyDoor3Task
     nullptr,
     // 73 ThunderLineTrapGeneratorTask
@@ -96,7 +96,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 75 Event3_1Task
     nullptr,
     // 76 BlockFromHoleGeneratorTask
-    nullptr,
+    BuildBlockFromHoleGeneratorTask,
     // 77 (built by other tasks only)
     nullptr,
     // 78 BeltConveyorTask

@@ -67,7 +67,9 @@ void PlatformScene::Start() {
         text << line << '\n';
     for (const std::string& line : ViewRecords)
         text << line << '\n';
-    text << "0,20\n";
+    // An empty ground layer: bullets and movers look at the solid boxes through it.
+    text << "1,20\nchip,ground,15,32,18,12,0\n";
+    H.WriteDataFile("map/ground.lyr", std::string(32 * 18, '\0'));
     H.WriteDataFile("map/gimmick.txt", text.str());
     H.Start();
     // Kept tasks: no stage start, so no player of its own.

@@ -30,8 +30,8 @@ struct RiderTask : Character {
 
 class PlatformScene {
 public:
-    // A 32 x 18 map without layers (the camera never moves) holding the records as start objects, built before
-    // the scene's first frame; the view records come into sight at once. Graphics are listed by name; the test
+    // A 32 x 18 map with one empty ground layer (the camera never moves) holding the records as start objects, built
+    // before the scene's first frame; the view records come into sight at once. Graphics are listed by name; the test
     // writes their files under "graphics/" beforehand when it looks at pixels.
     PlatformScene(const std::vector<std::string>& startRecords, const std::vector<std::string>& graphics = {},
                   const std::vector<std::string>& viewRecords = {}, bool startNow = true);

@@ -212,6 +212,8 @@ TEST(StretchPlatformTask, ItsAnchorPartAndAPlatformShorterThan20PixelsCarryNothi
         int k; // frames after the start
         double pushX;
     } cases[] = {
+        // Its first update knows no previous tip (0): a carry would throw the rider by the whole tip x.
+        {"straddling the anchor's end on its first update", 190, 40, 0, 0},
         {"straddling the anchor's end at width 19", 190, 40, 1, 0},
         {"on the anchor part at width 46", 202, 16, 10, 0},
         {"reaching one pixel past the anchor part", 205, 16, 10, 3},
