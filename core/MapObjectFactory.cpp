@@ -30,7 +30,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 42 (built by other tasks only)
     nullptr,
     // 43 CarrierGenerateTask
-    nullptr,
+    BuildCarrierGenerateTask,
     // 44 Event1_3Task
     nullptr,
     // 45 ShrinkPlatformTask

@@ -216,8 +216,11 @@ SpiderGenerateTask::SpiderGenerateTask(int x, int targetY) : Character(MapObject
 void SpiderGenerateTask::Update() {
     // It ignores GeneratorsEnabled and the view: a spider comes wherever the generator is.
     if (LiveCount == 0 && Counter >= Wait + Jitter) {
-        // The spider raises LiveCount itself as it is built.
-        new BugbotSpiderTask(TruncatePosition(PosX), TruncatePosition(PosY), TargetY, &LiveCount);
+        // The spider raises LiveCount itself as it is built. One that a full table refused is dropped at once:
+        // the generator tries again next frame instead of piling up spiders that never run.
+        auto* spider = new BugbotSpiderTask(TruncatePosition(PosX), TruncatePosition(PosY), TargetY, &LiveCount);
+        if (spider->TaskTable == 255)
+            DiscardRefusedTask(spider);
         Jitter = PickRandom(10) - 5;
     }
     Counter = LiveCount > 0 ? 0 : Counter + 1;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int MapW = 64, MapH = 18;
@@ -378,4 +379,22 @@ TEST_F(SpiderTest, LeavingTheMapDeletesGeneratorAndSpidersInOneSweepWithoutDangl
         EXPECT_TRUE(h.Tasks<SpiderGenerateTask>().empty());
         h.RunFrames(2);
     }
+}
+
+TEST_F(SpiderTest, SpiderRefusedByAFullTableHoldsNoCountAndTheNextFrameTriesAgain) {
+    StartWithGenerator(200);
+    std::vector<Character*> fillers;
+    while (TaskCounts[TableEnemy] < TaskTableSize) {
+        auto* filler = new Character(-1, 0, 0);
+        filler->CharRegist(TableEnemy);
+        fillers.push_back(filler);
+    }
+    h.RunFrames(60);
+    EXPECT_EQ(Generator->LiveCount, 0);
+    EXPECT_EQ(FindLiveSpider(), nullptr);
+    for (Character* filler : fillers)
+        filler->DeadFlag = 1;
+    h.RunFrames(1);
+    EXPECT_NE(FindLiveSpider(), nullptr) << "its wait is long over";
+    EXPECT_EQ(Generator->LiveCount, 1);
 }
