@@ -98,6 +98,10 @@ void DeleteRefusedTasks() {
         delete task;
 }
 
+size_t RefusedTaskCount() {
+    return RefusedTasks.size();
+}
+
 void DiscardRefusedTask(Character* task) {
     auto it = std::find(RefusedTasks.begin(), RefusedTasks.end(), task);
     if (it == RefusedTasks.end())

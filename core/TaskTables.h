@@ -3,6 +3,7 @@
 
 #include "core/Character.h"
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int TaskTableCount = 11;
@@ -37,6 +38,8 @@ void SweepDeadTasks();
 void DeleteAllTasks();
 // Deletes the tasks that a full table refused; they are kept aside until a transition that deletes tasks.
 void DeleteRefusedTasks();
+// How many refused tasks are kept aside.
+size_t RefusedTaskCount();
 // Deletes one refused task now, for a caller that built it and must not carry on without it.
 void DiscardRefusedTask(Character* task);
 // A switch that keeps the tasks: marks every task without the persist flag dead and sweeps once, with

@@ -1,0 +1,333 @@
+// Lightning bolts, their sparks and the electric wave in water, through the real frame loop on a small map.
+#include "enemies/EnemyThunderTask.h"
+#include "enemies/EnemyThunderSmallTask.h"
+#include "enemies/EnemyThunderWaterRunTask.h"
+
+#include "core/FrameState.h"
+#include "core/MapData.h"
+#include "core/SolidBox.h"
+#include "core/TaskTables.h"
+#include "tests/core/TestTasks.h"
+#include "tests/enemies/ShotMap.h"
+#include "tests/harness/Harness.h"
+
+#include <algorithm>
+#include <compare>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
+#include <numbers>
+#include <set>
+
+namespace {
+constexpr int MapW = 64, MapH = 40;
+constexpr int WaterLayer = 3;
+
+// Columns 0..19: ground at row 15 (y 240). Columns 20..29: water in layer 3 at rows 14..16 (y 224..271) over
+// ground at row 17 (y 272). Columns 30 and on: nothing under the view.
+class EnemyThunderTaskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string ground = EmptyTiles(MapW, MapH), water = EmptyTiles(MapW, MapH);
+        for (int col = 0; col < 20; ++col)
+            SetCell(ground, MapW, col, 15, 5);
+        for (int col = 20; col < 30; ++col) {
+            SetCell(ground, MapW, col, 17, 16);
+            for (int row = 14; row <= 16; ++row)
+                SetCell(water, MapW, col, row, 168);
+        }
+        std::string empty = EmptyTiles(MapW, MapH);
+        WriteShotMap(h, "marsh", MapW, MapH, {{ground, 20}, {empty, 21}, {empty, 22}, {water, 12}});
+        h.Start();
+        h.StartMapScene("./map/marsh.txt", false);
+        ASSERT_TRUE(Current().Valid);
+        ASSERT_EQ(Current().LayerCount, 4);
+    }
+
+    Harness h;
+};
+
+struct Cell {
+    int Dx, Dy;
+    auto operator<=>(const Cell&) const = default;
+};
+
+// The wave's live cells relative to its start, with their generations.
+std::map<Cell, int> WaveCells(const Harness& h, int x0, int y0) {
+    std::map<Cell, int> cells;
+    for (auto* cell : h.Tasks<EnemyThunderWaterRunTask>())
+        if (!cell->DeadFlag)
+            cells[{(int(cell->PosX) - x0) / 16, (int(cell->PosY) - y0) / 16}] = cell->Generation;
+    return cells;
+}
+} // namespace
+
+TEST_F(EnemyThunderTaskTest, BoltComesOutOfTheStingerAndHurtsOnlyBelowItsTopLine) {
+    auto* bolt = new EnemyThunderTask(100, 40, -1);
+    EXPECT_EQ(bolt->Top, 86);
+    EXPECT_EQ(bolt->PosY, 38.0);
+    EXPECT_EQ(bolt->TaskTable, TableEnemyShot);
+    EXPECT_EQ(bolt->DrawLayer, 9);
+    EXPECT_EQ(bolt->Power, 2);
+    struct Step {
+        double PosY;
+        int HitY, HitH, SrcX;
+        uint8_t Flip;
+    };
+    // Its head starts 48 px above the top line and falls 6 a frame; the box runs from the line to the foot.
+    const Step steps[] = {{44, 42, 0, 16, 0},  {50, 36, 6, 32, 0},  {56, 30, 12, 48, 0}, {62, 24, 18, 0, 1},
+                          {68, 18, 24, 16, 1}, {74, 12, 30, 32, 1}, {80, 6, 36, 48, 1},  {86, 6, 36, 0, 0}};
+    for (const Step& s : steps) {
+        h.RunFrames(1);
+        EXPECT_EQ(bolt->PosY, s.PosY);
+        EXPECT_EQ(bolt->HitX, 6);
+        EXPECT_EQ(bolt->HitW, 4);
+        EXPECT_EQ(bolt->HitY, s.HitY) << s.PosY;
+        EXPECT_EQ(bolt->HitH, s.HitH) << s.PosY;
+        EXPECT_EQ(bolt->SrcX, s.SrcX) << s.PosY;
+        EXPECT_EQ(bolt->Flip, s.Flip) << s.PosY;
+    }
+}
+
+TEST_F(EnemyThunderTaskTest, BoltStrikesTilesOnTheGridAndSolidBoxesWhereItMeetsThem) {
+    ASSERT_GT(AddSolidBox(390, 150, 430, 170, BoxSolid, 0, 0), 0);
+    struct Case {
+        int X;
+        int StrikeFrame, ImpactY, DeathFrame;
+    };
+    // The foot is at 80 + 6n after n frames.
+    const Case cases[] = {
+        {100, 27, 240, 34}, // foot 242 in a tile of row 15: on the tile's top edge
+        {400, 12, 152, 20}, // foot 152 inside the box: right there
+    };
+    for (const Case& c : cases) {
+        auto* bolt = new EnemyThunderTask(c.X, 40, -1);
+        h.RunFrames(c.StrikeFrame - 1);
+        EXPECT_EQ(bolt->ImpactY, EnemyThunderTask::NoImpact) << c.X;
+        h.RunFrames(1);
+        EXPECT_EQ(bolt->ImpactY, c.ImpactY) << c.X;
+        EXPECT_EQ(bolt->ImpactFrame, c.StrikeFrame - 1);
+        h.RunFrames(1);
+        EXPECT_EQ(bolt->HitY, 6);
+        EXPECT_EQ(bolt->HitH, c.ImpactY - int(bolt->PosY + 6)) << "cut at the impact";
+        h.RunFrames(c.DeathFrame - c.StrikeFrame - 2);
+        EXPECT_FALSE(bolt->DeadFlag);
+        h.RunFrames(1);
+        EXPECT_TRUE(bolt->DeadFlag) << "once its head passes the impact";
+        h.RunFrames(20);
+    }
+}
+
+TEST_F(EnemyThunderTaskTest, BoltEndsInSparksOnGroundInAWaveInWaterAndInNothingOverAPit) {
+    struct Case {
+        int X, Water;
+        int ImpactY;
+        size_t Sparks, Waves;
+    };
+    const Case cases[] = {
+        {100, WaterLayer, 240, 4, 0}, // dry ground
+        {340, WaterLayer, 224, 0, 1}, // the water's top row
+        {340, -1, 272, 4, 0},         // no water layer: through the water onto the ground under it
+        {340, 7, 272, 4, 0},          // a layer the map does not have counts as none
+        {500, WaterLayer, EnemyThunderTask::NoImpact, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto* bolt = new EnemyThunderTask(c.X, 40, c.Water);
+        size_t sparks = 0, waves = 0;
+        for (int n = 0; n < 60 && !bolt->DeadFlag; ++n) {
+            h.RunFrames(1);
+            sparks = std::max(sparks, h.Tasks<EnemyThunderSmallTask>().size());
+            waves = std::max(waves, h.Tasks<EnemyThunderWaterRunTask>().size());
+        }
+        ASSERT_TRUE(bolt->DeadFlag) << c.X;
+        EXPECT_EQ(bolt->ImpactY, c.ImpactY) << c.X << " " << c.Water;
+        EXPECT_EQ(bolt->WaterHit, c.Waves > 0 ? 1 : 0);
+        EXPECT_EQ(sparks, c.Sparks) << c.X << " " << c.Water;
+        EXPECT_EQ(waves > 0 ? 1u : 0u, c.Waves) << c.X << " " << c.Water;
+        ClearEnemyShots = 1;
+        h.RunFrames(10); // the wave goes at once, sparks fly their 8 frames
+        ClearEnemyShots = 0;
+    }
+}
+
+TEST_F(EnemyThunderTaskTest, SparksAndTheWaveStartThreeFramesAfterTheStrike) {
+    struct Case {
+        int X;
+        int StrikeFrame;
+    };
+    const Case cases[] = {{100, 27}, {340, 24}};
+    for (const Case& c : cases) {
+        auto* bolt = new EnemyThunderTask(c.X, 40, WaterLayer);
+        h.RunFrames(c.StrikeFrame + 2);
+        EXPECT_TRUE(h.Tasks<EnemyThunderSmallTask>().empty());
+        EXPECT_TRUE(h.Tasks<EnemyThunderWaterRunTask>().empty());
+        h.RunFrames(1);
+        if (bolt->WaterHit) {
+            auto wave = h.Tasks<EnemyThunderWaterRunTask>();
+            ASSERT_EQ(wave.size(), 1u);
+            EXPECT_EQ(wave[0]->PosX, c.X + 8.0);
+            EXPECT_EQ(wave[0]->PosY, 232.0);
+            EXPECT_EQ(wave[0]->MaxGeneration, 9);
+            EXPECT_EQ(wave[0]->LayerIndex, WaterLayer);
+            EXPECT_EQ(wave[0]->DrawLayer, 11) << "just in front of the water's list 12";
+        } else {
+            auto sparks = h.Tasks<EnemyThunderSmallTask>();
+            ASSERT_EQ(sparks.size(), 4u);
+            const uint8_t mirrors[4][2] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(sparks[i]->Flip, mirrors[i][0]);
+                EXPECT_EQ(sparks[i]->MirrorY, mirrors[i][1]);
+                // Filed behind the bolt, each has made its first move already.
+                EXPECT_EQ(sparks[i]->PosX, c.X + (mirrors[i][0] ? -4.0 : 4.0));
+                EXPECT_EQ(sparks[i]->PosY, 232.0 + (mirrors[i][1] ? -4.0 : 4.0));
+            }
+        }
+        ClearEnemyShots = 1;
+        h.RunFrames(10);
+        ClearEnemyShots = 0;
+    }
+}
+
+TEST_F(EnemyThunderTaskTest, SparkFlies32PixelsAlongItsStreakAndIsGone) {
+    struct Case {
+        uint8_t MirrorX, MirrorY;
+        int HitY, HitH;
+        double EndX, EndY;
+    };
+    const Case cases[] = {
+        {1, 1, 3, 10, 68.0, 68.0},
+        {0, 1, 13, -10, 132.0, 68.0},
+        {1, 0, 13, -10, 68.0, 132.0},
+        {0, 0, 3, 10, 132.0, 132.0},
+    };
+    for (const Case& c : cases) {
+        auto* spark = new EnemyThunderSmallTask(100, 100, c.MirrorX, c.MirrorY);
+        EXPECT_EQ(spark->HitShape, ShapeSegment);
+        EXPECT_EQ(spark->HitX, 3);
+        EXPECT_EQ(spark->HitW, 10);
+        EXPECT_EQ(spark->HitY, c.HitY);
+        EXPECT_EQ(spark->HitH, c.HitH);
+        EXPECT_EQ(spark->DrawLayer, 10);
+        const int srcX[8] = {64, 80, 96, 112, 64, 80, 96, 112};
+        for (int n = 0; n < 8; ++n) {
+            h.RunFrames(1);
+            EXPECT_EQ(spark->SrcX, srcX[n]);
+        }
+        EXPECT_EQ(spark->PosX, c.EndX);
+        EXPECT_EQ(spark->PosY, c.EndY);
+        EXPECT_FALSE(spark->DeadFlag);
+        h.RunFrames(1);
+        EXPECT_TRUE(spark->DeadFlag);
+    }
+}
+
+TEST_F(EnemyThunderTaskTest, WaveCoversEveryCellBesideAndBelowItsStartOneGenerationAtATime) {
+    struct Case {
+        int MaxGeneration;
+        size_t Cells;
+    };
+    const Case cases[] = {{0, 1}, {3, 28}, {9, 190}};
+    for (const Case& c : cases) {
+        new EnemyThunderWaterRunTask(512, 40, 0, 0, WaterLayer, c.MaxGeneration);
+        // A generation is born every second frame and every cell lives 41: all are there at once after 2g + 1.
+        h.RunFrames(2 * c.MaxGeneration + 1);
+        auto cells = WaveCells(h, 512, 40);
+        EXPECT_EQ(cells.size(), c.Cells) << c.MaxGeneration;
+        for (int dy = 0; dy <= c.MaxGeneration; ++dy)
+            for (int dx = -c.MaxGeneration; dx <= c.MaxGeneration; ++dx) {
+                auto found = cells.find({dx, dy});
+                ASSERT_NE(found, cells.end()) << dx << "," << dy;
+                EXPECT_EQ(found->second, std::max(std::abs(dx), dy)) << dx << "," << dy;
+            }
+        h.RunFrames(1);
+        EXPECT_EQ(WaveCells(h, 512, 40).size(), c.Cells) << "and it spreads no further";
+        ClearEnemyShots = 1;
+        h.RunFrames(2);
+        ClearEnemyShots = 0;
+        EXPECT_TRUE(h.Tasks<EnemyThunderWaterRunTask>().empty());
+    }
+}
+
+TEST_F(EnemyThunderTaskTest, WaveAtTheBottomOfTheMapLosesTheCellsBelowItAndReachesItsSide) {
+    // Started in the bottom row next to the left edge: a cell goes once it lies 16 px clear of the map.
+    new EnemyThunderWaterRunTask(24, MapH * 16 - 8, 0, 0, WaterLayer, 3);
+    h.RunFrames(12);
+    auto cells = WaveCells(h, 24, MapH * 16 - 8);
+    std::set<Cell> expected;
+    for (int dx = -2; dx <= 3; ++dx)
+        for (int dy = 0; dy <= 1; ++dy)
+            expected.insert({dx, dy});
+    std::set<Cell> found;
+    for (auto& [cell, generation] : cells)
+        found.insert(cell);
+    EXPECT_EQ(found.size(), expected.size());
+    EXPECT_TRUE(found == expected);
+}
+
+TEST_F(EnemyThunderTaskTest, WaveCellStopsHurtingFourFramesBeforeItVanishes) {
+    auto* player = new ShapeTask(TablePlayer, 190, 190, ShapeBox, 0, 0, 20, 20);
+    auto* cell = new EnemyThunderWaterRunTask(200, 200, 0, 0, WaterLayer, 0);
+    auto hurtThisFrame = [&] {
+        player->Hits[0] = HitRecord{};
+        h.RunFrames(1);
+        return player->Hits[0].Kind == HitKindEnemyShot && player->Hits[0].Power == 2;
+    };
+    for (int n = 1; n <= 37; ++n)
+        ASSERT_TRUE(hurtThisFrame()) << n;
+    EXPECT_EQ(cell->Alpha, 128);
+    for (int n = 38; n <= 41; ++n) {
+        EXPECT_FALSE(hurtThisFrame()) << n;
+        EXPECT_FALSE(cell->DeadFlag) << n;
+    }
+    EXPECT_EQ(cell->Alpha, 0);
+    h.RunFrames(1);
+    EXPECT_TRUE(cell->DeadFlag);
+    player->DeadFlag = 1;
+}
+
+TEST_F(EnemyThunderTaskTest, WaveCellFadesTurnsAndFlickers) {
+    auto* cell = new EnemyThunderWaterRunTask(200, 200, 0, 0, WaterLayer, 0);
+    const double quarter = std::numbers::pi / 2;
+    for (int frame = 0; frame <= 40; ++frame) {
+        h.RunFrames(1);
+        int alpha = frame > 32 ? std::min(255, (40 - frame) * 32) : 255;
+        EXPECT_EQ(cell->Alpha, alpha) << frame;
+        EXPECT_DOUBLE_EQ(cell->Angle, quarter * (frame / 5 + 1)) << frame;
+        EXPECT_EQ(cell->SrcY, frame / 3 % 2 ? 96 : 80) << frame;
+    }
+}
+
+TEST_F(EnemyThunderTaskTest, WaveDrawsInFrontOfItsWaterLayerOrAtTheFrontWithoutOne) {
+    struct Case {
+        int Layer, DrawLayer;
+    };
+    const Case cases[] = {{WaterLayer, 11}, {0, 19}, {9, 1}, {-1, 1}};
+    for (const Case& c : cases) {
+        auto* cell = new EnemyThunderWaterRunTask(200, 200, 0, 0, c.Layer, 0);
+        EXPECT_EQ(cell->DrawLayer, c.DrawLayer) << c.Layer;
+        EXPECT_EQ(cell->TaskTable, TableEnemyShot);
+        cell->DeadFlag = 1;
+    }
+}
+
+TEST_F(EnemyThunderTaskTest, ClearedShotsEndTheWaveBeforeItSpreads) {
+    new EnemyThunderWaterRunTask(300, 100, 0, 0, WaterLayer, 9);
+    h.RunFrames(1);
+    ClearEnemyShots = 1;
+    h.RunFrames(3);
+    EXPECT_TRUE(h.Tasks<EnemyThunderWaterRunTask>().empty());
+}
+
+TEST_F(EnemyThunderTaskTest, LargestWaveKeepsToTheShotTableAndAsksForNoMoreRoom) {
+    // The slam of the waterfall boss: 703 cells would be needed at once.
+    new EnemyThunderWaterRunTask(512, 24, 0, 0, WaterLayer, 18);
+    int most = 0;
+    for (int n = 0; n < 60; ++n) {
+        h.RunFrames(1);
+        most = std::max(most, TaskCounts[TableEnemyShot]);
+    }
+    EXPECT_EQ(most, TaskTableSize);
+    EXPECT_EQ(RefusedTaskCount(), 0u);
+    h.RunFrames(60);
+    EXPECT_TRUE(h.Tasks<EnemyThunderWaterRunTask>().empty());
+}
