@@ -265,25 +265,13 @@ void BugbotFlyerTask::Update() {
         (ScrollX > PosX + 48 || PosX > ScrollX + 512 || ScrollY > PosY + 56 || PosY > ScrollY + 288))
         DeadFlag = 1;
 
-    Reaction().FollowBody(StunBox);
-    if (HookSize > 0) {
-        HookX = TruncatePosition(PosX) + 8;
-        HookY = TruncatePosition(PosY);
-        HookSize = 32;
-    }
-    if (StunTimer > 0)
-        --StunTimer;
-    ++Frame;
-    DrawRegist();
+    Reaction().FinishUpdate(StunBox, HookSize > 0 ? HookOffsets{8, 0, 32} : HookOffsets{});
 }
 
 void BugbotFlyerTask::Draw() {
     if (DeadFlag)
         return;
-    if (FlashTimer > 0)
-        SetBlendMode(BlendFlash, 255);
-    else
-        SetBlendMode(BlendAlpha, std::min(Alpha, 255));
+    SetEnemyBlend(*this, Alpha);
     const int sx = TruncatePosition(PosX) - ScrollX;
     const int sy = TruncatePosition(PosY) - ScrollY;
     if (WingOffset < 0 && Hp > 0) {

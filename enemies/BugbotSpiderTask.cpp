@@ -182,14 +182,7 @@ void BugbotSpiderTask::Update() {
     RunState();
     Move();
     PrevHp = Hp;
-    Reaction().FollowBody(BodyBox);
-    HookX = TruncatePosition(PosX) + 8;
-    HookY = TruncatePosition(PosY);
-    HookSize = 32;
-    if (StunTimer > 0)
-        --StunTimer;
-    ++Frame;
-    DrawRegist();
+    Reaction().FinishUpdate(BodyBox, {8, 0, 32});
 }
 
 void BugbotSpiderTask::Draw() {

@@ -188,14 +188,7 @@ void CarrierTask::Update() {
     if (State >= 0 && State != EnemyStunned && State != EnemyBoxLost)
         Move();
     Look();
-    Reaction().FollowBody(BodyBox);
-    HookX = TruncatePosition(PosX) + 8;
-    HookY = TruncatePosition(PosY);
-    HookSize = 32;
-    if (StunTimer > 0)
-        --StunTimer;
-    ++Frame;
-    DrawRegist();
+    Reaction().FinishUpdate(BodyBox, {8, 0, 32});
 }
 
 void CarrierTask::Draw() {

@@ -94,15 +94,8 @@ void CeilingWalkerTask::Update() {
     if (State >= Walk && State != Stunned)
         Move();
     SetPoseBoxes();
-    Reaction().FollowBody({8, 0, 40, BoxBottom()});
-    HookX = TruncatePosition(PosX) + 8;
-    HookY = TruncatePosition(PosY);
-    HookSize = 32;
-    if (StunTimer > 0)
-        --StunTimer;
     ++TurnTimer;
-    ++Frame;
-    DrawRegist();
+    Reaction().FinishUpdate({8, 0, 40, BoxBottom()}, {8, 0, 32});
 }
 
 void CeilingWalkerTask::TakeHits() {
@@ -396,10 +389,7 @@ void CeilingWalkerTask::SetPoseBoxes() {
 }
 
 void CeilingWalkerTask::Draw() {
-    if (FlashTimer > 0)
-        SetBlendMode(BlendFlash, 255);
-    else
-        SetBlendMode(BlendAlpha, Alpha);
+    SetEnemyBlend(*this, Alpha);
     int sx = TruncatePosition(PosX) - ScrollX;
     int sy = TruncatePosition(PosY) - ScrollY;
     int mirrorY = OnCeiling() ? 1 : 0;

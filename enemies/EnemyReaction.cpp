@@ -121,6 +121,19 @@ void EnemyReaction::FollowBody(const BoxOffsets& box) {
     MoveSolidBox(BoxIndex, x + box.Left, y + box.Top, x + box.Right, y + box.Bottom, false);
 }
 
+void EnemyReaction::FinishUpdate(const BoxOffsets& box, const HookOffsets& hook) {
+    FollowBody(box);
+    if (hook.Size > 0) {
+        Enemy.HookX = BoxX(Enemy) + hook.X;
+        Enemy.HookY = BoxY(Enemy) + hook.Y;
+        Enemy.HookSize = hook.Size;
+    }
+    if (Enemy.StunTimer > 0)
+        --Enemy.StunTimer;
+    ++Enemy.Frame;
+    Enemy.DrawRegist();
+}
+
 bool EnemyReaction::KnockedDownStep(bool landed, double slideAboveVy, bool slideAfterCheck) {
     auto slide = [&] {
         if (Enemy.VelY > slideAboveVy || HardHit)
@@ -230,11 +243,15 @@ bool OutOfPlayArea(const Character& enemy, int width) {
     return enemy.PosX + width - ScrollX < -128 || enemy.PosX - ScrollX > 640 || enemy.PosY - ScrollY > 416;
 }
 
-void DrawEnemySprite(const Character& enemy, int alpha) {
+void SetEnemyBlend(const Character& enemy, int alpha) {
     if (enemy.FlashTimer > 0)
         SetBlendMode(BlendFlash, 255);
     else
         SetBlendMode(BlendAlpha, std::min(alpha, 255));
+}
+
+void DrawEnemySprite(const Character& enemy, int alpha) {
+    SetEnemyBlend(enemy, alpha);
     DrawImageRect(TruncatePosition(enemy.PosX) - ScrollX, TruncatePosition(enemy.PosY) - ScrollY, enemy.SrcX,
                   enemy.SrcY, enemy.Width, enemy.Height, enemy.Graphic, 1, enemy.Flip);
 }

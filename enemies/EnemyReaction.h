@@ -30,8 +30,7 @@
 //             break;
 //         }
 //         ...its motion: MoveFallingBody / SettleOrFall / OutOfPlayArea for the fall after a knock-down...
-//         Reaction().FollowBody({8, 0, 40, 48});     // the box sits on the body
-//         ...hook point, StunTimer - 1, Frame + 1, DrawRegist...
+//         Reaction().FinishUpdate({8, 0, 40, 48}, {8, 0, 32}); // box on the body, hook, stun timer, frame, drawing
 //     }
 //
 //     ~BugbotSpiderTask() { ReleaseLiveCountOnDestroy(LiveCounter); Reaction().FreeBox(); }
@@ -51,6 +50,11 @@
 // (x + Left, y + Top) to (x + Right, y + Bottom).
 struct BoxOffsets {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// A hook point placed by offsets from the position truncated toward zero; Size 0 leaves the hook point as it is.
+struct HookOffsets {
+    int X = 0, Y = 0, Size = 0;
 };
 
 // An area placed by offsets from the position: (x + X, y + Y), W x H.
@@ -117,6 +121,9 @@ struct EnemyReaction {
     // While its box is of kind 256 and within the used part of the table, the box is set on the body, without
     // recording motion.
     void FollowBody(const BoxOffsets& box);
+    // The close of every update: the box on the body (FollowBody), the hook point, the stun timer down by 1 while
+    // it runs, Frame + 1, and the task filed for drawing.
+    void FinishUpdate(const BoxOffsets& box, const HookOffsets& hook);
 
     // State 10: the velocity x falls by 5% a frame while the fall is faster than slideAboveVy or HardHit is set;
     // landed without HardHit it moves on to 11 after frame 10, landed with HardHit once |vx| < 1 (HardHit
@@ -159,3 +166,5 @@ bool OutOfPlayArea(const Character& enemy, int width);
 // blending at min(alpha, 255); its sprite rectangle at its screen position, transparent, mirrored by its flip.
 // The blend mode stays set for what the enemy draws over it; the enemy resets it (0, 0) at the end.
 void DrawEnemySprite(const Character& enemy, int alpha);
+// The blend mode of that body alone, for enemies that draw their own pieces.
+void SetEnemyBlend(const Character& enemy, int alpha);

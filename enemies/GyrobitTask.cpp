@@ -171,23 +171,13 @@ void GyrobitTask::Update() {
     if (Hp > 0 && BossFight && OffScreen())
         DeadFlag = 1;
 
-    Reaction().FollowBody(StunBox);
-    HookX = TruncatePosition(PosX);
-    HookY = TruncatePosition(PosY) + 4;
-    HookSize = 48;
-    if (StunTimer > 0)
-        --StunTimer;
-    ++Frame;
-    DrawRegist();
+    Reaction().FinishUpdate(StunBox, {0, 4, 48});
 }
 
 void GyrobitTask::Draw() {
     if (DeadFlag)
         return;
-    if (FlashTimer > 0)
-        SetBlendMode(BlendFlash, 255);
-    else
-        SetBlendMode(BlendAlpha, std::min(Alpha, 255));
+    SetEnemyBlend(*this, Alpha);
     const int sx = TruncatePosition(PosX) - ScrollX;
     const int sy = TruncatePosition(PosY) - ScrollY;
     if (SrcX == 0)

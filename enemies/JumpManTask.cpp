@@ -337,14 +337,7 @@ void JumpManTask::Update() {
     } else {
         SrcY = 0;
     }
-    Reaction().FollowBody(BodyBox);
-    HookX = TruncatePosition(PosX) + 8;
-    HookY = TruncatePosition(PosY);
-    HookSize = 32;
-    if (StunTimer > 0)
-        --StunTimer;
-    ++Frame;
-    DrawRegist();
+    Reaction().FinishUpdate(BodyBox, {8, 0, 32});
 }
 
 void JumpManTask::Draw() {

@@ -91,15 +91,8 @@ void LightSwordManTask::Update() {
         PlaceSlashColliders();
     else
         RemoveSlashColliders();
-    Reaction().FollowBody({8, 0, 40, 64});
-    HookX = TruncatePosition(PosX) + 8;
-    HookY = TruncatePosition(PosY);
-    HookSize = 32;
-    if (StunTimer > 0)
-        --StunTimer;
     ++TurnTimer;
-    ++Frame;
-    DrawRegist();
+    Reaction().FinishUpdate({8, 0, 40, 64}, {8, 0, 32});
 }
 
 void LightSwordManTask::TakeHits() {
@@ -355,10 +348,7 @@ void LightSwordManTask::RemoveSlashColliders() {
 }
 
 void LightSwordManTask::Draw() {
-    if (FlashTimer > 0)
-        SetBlendMode(BlendFlash, 255);
-    else
-        SetBlendMode(BlendAlpha, Alpha);
+    SetEnemyBlend(*this, Alpha);
     int sx = TruncatePosition(PosX) - ScrollX;
     int sy = TruncatePosition(PosY) - ScrollY;
     DrawImageRect(sx, sy, SrcX, SrcY, 48, 64, Graphic, 1, Flip);
