@@ -20,20 +20,6 @@ constexpr int LegsY = 176;
 constexpr int SeLob = 28;
 
 // A tile of layer n under a map point; 0 when the map has no such layer.
-int TileAt(int layer, int x, int y, bool checkSolidBoxes) {
-    const MapData& map = Current();
-    const LayerData* tiles = map.LayerOrNull(layer);
-    if (!tiles)
-        return 0;
-    return tiles->GetTile(x - map.CameraX, y - map.CameraY, checkSolidBoxes, false);
-}
-
-bool PushesRight(int t) {
-    return t == 74 || t == 90 || t == 106;
-}
-bool PushesLeft(int t) {
-    return t == 77 || t == 93 || t == 109;
-}
 } // namespace
 
 CeilingWalkerTask::CeilingWalkerTask(int x, int y, int variant, int32_t* liveCounter)
@@ -290,8 +276,8 @@ void CeilingWalkerTask::Move() {
     } else if (OnSurface) {
         int x = TruncatePosition(PosX);
         int y = FootProbeY();
-        FootLeft = TileAt(0, int(x + 12 + VelX), y, true);
-        FootRight = TileAt(0, int(x + 36 + VelX), y, true);
+        FootLeft = MapTileAt(0, int(x + 12 + VelX), y, true);
+        FootRight = MapTileAt(0, int(x + 36 + VelX), y, true);
         if (FootLeft == 0 && FootRight == 0) {
             OnSurface = 0;
             if (!OnCeiling() && !HardHit)
@@ -344,14 +330,12 @@ void CeilingWalkerTask::RideConveyor() {
         return;
     int x = TruncatePosition(PosX);
     int y = FootProbeY();
-    int left = TileAt(1, x + 12, y, false);
-    int right = TileAt(1, x + 36, y, false);
+    int left = MapTileAt(1, x + 12, y, false);
+    int right = MapTileAt(1, x + 36, y, false);
     // A belt under a ceiling walker runs the other way along its feet.
     double push = OnCeiling() ? -0.9 : 0.9;
-    if (PushesRight(left) || PushesRight(right))
-        BeltVx = push;
-    else if (PushesLeft(left) || PushesLeft(right))
-        BeltVx = -push;
+    if (int direction = ConveyorDirection(left, right))
+        BeltVx = direction * push;
     double boxX = PosX + 13;
     double movedX = boxX;
     Contact =

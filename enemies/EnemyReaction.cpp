@@ -243,6 +243,24 @@ bool OutOfPlayArea(const Character& enemy, int width) {
     return enemy.PosX + width - ScrollX < -128 || enemy.PosX - ScrollX > 640 || enemy.PosY - ScrollY > 416;
 }
 
+int MapTileAt(int layer, int x, int y, bool checkSolidBoxes) {
+    const MapData& map = Current();
+    const LayerData* tiles = map.LayerOrNull(layer);
+    if (!tiles)
+        return 0;
+    return tiles->GetTile(x - map.CameraX, y - map.CameraY, checkSolidBoxes, false);
+}
+
+int ConveyorDirection(int leftTile, int rightTile) {
+    auto pushesRight = [](int t) { return t == 74 || t == 90 || t == 106; };
+    auto pushesLeft = [](int t) { return t == 77 || t == 93 || t == 109; };
+    if (pushesRight(leftTile) || pushesRight(rightTile))
+        return 1;
+    if (pushesLeft(leftTile) || pushesLeft(rightTile))
+        return -1;
+    return 0;
+}
+
 void SetEnemyBlend(const Character& enemy, int alpha) {
     if (enemy.FlashTimer > 0)
         SetBlendMode(BlendFlash, 255);

@@ -162,6 +162,13 @@ void SettleOrFall(Character& enemy, bool landed, bool hardHit, double gravity, d
 // below it.
 bool OutOfPlayArea(const Character& enemy, int width);
 
+// A tile of the current map's layer at a map point (the layer is addressed by screen position); 0 where the map
+// has no such layer.
+int MapTileAt(int layer, int x, int y, bool checkSolidBoxes);
+// Which way the conveyor tiles under a walking enemy's two feet push it: +1 right, -1 left (a right-pushing tile
+// under either foot wins), 0 not at all.
+int ConveyorDirection(int leftTile, int rightTile);
+
 // The body as every ordinary enemy draws it: the full-strength flash while the flash timer runs, else alpha
 // blending at min(alpha, 255); its sprite rectangle at its screen position, transparent, mirrored by its flip.
 // The blend mode stays set for what the enemy draws over it; the enemy resets it (0, 0) at the end.

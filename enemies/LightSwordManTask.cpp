@@ -18,20 +18,6 @@ constexpr int BladeMax = 34;
 constexpr int HitBoxY = 16;
 constexpr int Untouchable = 1000000; // how far up the hit box sits while it materialises
 
-int GroundTileAt(int layer, int x, int y, bool checkSolidBoxes) {
-    const MapData& map = Current();
-    const LayerData* tiles = map.LayerOrNull(layer);
-    if (!tiles)
-        return 0;
-    return tiles->GetTile(x - map.CameraX, y - map.CameraY, checkSolidBoxes, false);
-}
-
-bool PushesRight(int t) {
-    return t == 74 || t == 90 || t == 106;
-}
-bool PushesLeft(int t) {
-    return t == 77 || t == 93 || t == 109;
-}
 } // namespace
 
 LightSwordManTask::LightSwordManTask(int x, int y, int32_t* liveCounter)
@@ -234,8 +220,8 @@ void LightSwordManTask::Move() {
         // It does not look for ledges: with nothing under either foot it walks off and falls.
         int x = TruncatePosition(PosX);
         int y = TruncatePosition(PosY) + 67;
-        FootLeft = GroundTileAt(0, int(x + 16 + VelX), y, true);
-        FootRight = GroundTileAt(0, int(x + 32 + VelX), y, true);
+        FootLeft = MapTileAt(0, int(x + 16 + VelX), y, true);
+        FootRight = MapTileAt(0, int(x + 32 + VelX), y, true);
         if (FootLeft == 0 && FootRight == 0) {
             OnSurface = 0;
             if (!HardHit)
@@ -277,12 +263,10 @@ void LightSwordManTask::RideConveyor() {
         return;
     int x = TruncatePosition(PosX);
     int y = TruncatePosition(PosY) + 67;
-    int left = GroundTileAt(1, x + 16, y, false);
-    int right = GroundTileAt(1, x + 32, y, false);
-    if (PushesRight(left) || PushesRight(right))
-        BeltVx = 0.9;
-    else if (PushesLeft(left) || PushesLeft(right))
-        BeltVx = -0.9;
+    int left = MapTileAt(1, x + 16, y, false);
+    int right = MapTileAt(1, x + 32, y, false);
+    if (int direction = ConveyorDirection(left, right))
+        BeltVx = direction * 0.9;
     double boxX = PosX + 17;
     double movedX = boxX;
     Contact = map.MoveBox(boxX, PosY + 12, 14, 52, BeltVx, 0.0, &movedX, nullptr, nullptr, 0, true);
