@@ -52,11 +52,7 @@ BugbotFlyerTask::BugbotFlyerTask(int x, int y, int32_t* liveCounter) : Character
     HookX = -100;
     HookY = -100;
     HookSize = 0;
-    // A flyer the full table refused never runs, so it must not hold a place in the door's count.
-    if (CharRegist(TableEnemy) && liveCounter) {
-        LiveCounter = liveCounter;
-        ++*LiveCounter;
-    }
+    FileReleasedEnemy(*this, LiveCounter, liveCounter);
     DrawLayer = 14;
 }
 

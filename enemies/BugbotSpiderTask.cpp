@@ -48,11 +48,7 @@ BugbotSpiderTask::BugbotSpiderTask(int x, int y, int targetY, int32_t* liveCount
     VelX = 0.0;
     VelY = 3.0;
     TargetY = targetY;
-    // A refused spider never runs: it must not hold its generator's count.
-    if (CharRegist(TableEnemy) && liveCounter) {
-        LiveCounter = liveCounter;
-        ++*LiveCounter;
-    }
+    FileReleasedEnemy(*this, LiveCounter, liveCounter);
     DrawLayer = 14;
 }
 

@@ -243,6 +243,14 @@ bool OutOfPlayArea(const Character& enemy, int width) {
     return enemy.PosX + width - ScrollX < -128 || enemy.PosX - ScrollX > 640 || enemy.PosY - ScrollY > 416;
 }
 
+void FileReleasedEnemy(Character& enemy, int32_t*& liveCounter, int32_t* releaserCount) {
+    liveCounter = nullptr;
+    if (enemy.CharRegist(TableEnemy) && releaserCount) {
+        liveCounter = releaserCount;
+        ++*liveCounter;
+    }
+}
+
 int MapTileAt(int layer, int x, int y, bool checkSolidBoxes) {
     const MapData& map = Current();
     const LayerData* tiles = map.LayerOrNull(layer);

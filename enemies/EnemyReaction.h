@@ -144,6 +144,10 @@ struct EnemyReaction {
 // The draw layer of a blinking enemy: visibleLayer for two frames, 0 (hidden) for two.
 int BlinkLayer(int frame, int visibleLayer);
 
+// Files a released enemy in TableEnemy and, only once it is filed, holds a place in its releaser's live count
+// (raised by 1, remembered in liveCounter): an enemy the full table refuses never runs, and would keep its
+// releaser's count up for good. Without a releaser it is only filed.
+void FileReleasedEnemy(Character& enemy, int32_t*& liveCounter, int32_t* releaserCount);
 // A releaser's live count, lowered once and the pointer dropped (at the knock-down).
 void ReleaseLiveCount(int32_t*& liveCounter);
 // The same from a destructor; nothing while all tasks are deleted at once, when the releaser may already be

@@ -40,11 +40,7 @@ GyrobitTask::GyrobitTask(int x, int y, int32_t* liveCounter) : Character(77, x, 
     HookX = x;
     HookY = y + 4;
     HookSize = 48;
-    // A flyer the full table refused never runs, so it must not hold a place in the door's count.
-    if (CharRegist(TableEnemy) && liveCounter) {
-        LiveCounter = liveCounter;
-        ++*LiveCounter;
-    }
+    FileReleasedEnemy(*this, LiveCounter, liveCounter);
     DrawLayer = 14;
 }
 

@@ -74,11 +74,7 @@ JumpManTask::JumpManTask(int x, int y, int kind, int32_t* liveCounter, double* c
         State = Ground;
         break;
     }
-    // A refused jumper never runs: it must not hold its releaser's count.
-    if (CharRegist(TableEnemy) && liveCounter) {
-        LiveCounter = liveCounter;
-        ++*LiveCounter;
-    }
+    FileReleasedEnemy(*this, LiveCounter, liveCounter);
     DrawLayer = 14;
 }
 
