@@ -23,7 +23,7 @@ constexpr int SeLob = 28;
 } // namespace
 
 CeilingWalkerTask::CeilingWalkerTask(int x, int y, int variant, int32_t* liveCounter)
-    : Character(47, x, y), Variant(variant), Angle(variant != 0 ? Pi : 0.0), LiveCounter(liveCounter) {
+    : Character(47, x, y), Variant(variant), Angle(variant != 0 ? Pi : 0.0) {
     Graphic = Current().GetGraphic("enemy5");
     Hp = 1;
     Power = 2;
@@ -36,9 +36,7 @@ CeilingWalkerTask::CeilingWalkerTask(int x, int y, int variant, int32_t* liveCou
     HitY = 12;
     HitW = 24;
     Flip = PlayerX > x ? 0 : 1;
-    if (LiveCounter)
-        ++*LiveCounter;
-    CharRegist(TableEnemy);
+    FileReleasedEnemy(*this, LiveCounter, liveCounter);
     DrawLayer = 14;
 }
 

@@ -37,7 +37,7 @@ public:
     int32_t FootRight = 0, FootLeft = 0;
     int32_t TurnTimer = 40;
     double Angle;
-    int32_t* LiveCounter;
+    int32_t* LiveCounter = nullptr;
     uint8_t Rotated = 0;
     int32_t WalkFrame = -1;
     int32_t StateBeforeStun = 0;

@@ -20,8 +20,7 @@ constexpr int Untouchable = 1000000; // how far up the hit box sits while it mat
 
 } // namespace
 
-LightSwordManTask::LightSwordManTask(int x, int y, int32_t* liveCounter)
-    : Character(32, x, y), LiveCounter(liveCounter) {
+LightSwordManTask::LightSwordManTask(int x, int y, int32_t* liveCounter) : Character(32, x, y) {
     Graphic = Current().GetGraphic("enemy1");
     Hp = 1;
     Power = 2;
@@ -43,9 +42,7 @@ LightSwordManTask::LightSwordManTask(int x, int y, int32_t* liveCounter)
     HookSize = 32;
     Flip = PlayerX > x ? 0 : 1;
     State = Materialise;
-    if (LiveCounter)
-        ++*LiveCounter;
-    CharRegist(TableEnemy);
+    FileReleasedEnemy(*this, LiveCounter, liveCounter);
     DrawLayer = 14;
 }
 

@@ -34,7 +34,7 @@ public:
     uint8_t OnSurface = 1;
     int32_t Contact = 0;
     int32_t TurnTimer = 40;
-    int32_t* LiveCounter;
+    int32_t* LiveCounter = nullptr;
     int32_t Blade = 0;
     int32_t SlashFrame = 0;
     double BeltVx = 0.0;
