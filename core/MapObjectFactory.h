@@ -13,7 +13,7 @@ using MapObjectBuilder = void (*)(const MapObjectData& record);
 // The builder of each kind FirstMapKind..LastMapKind; an empty entry builds nothing. A class that maps place
 // gets its entry when it lands: its builder is declared below, defined beside the class (which sets the type
 // id with MapObjectTypeId, the table and the draw layer its kind needs) and named in the table's row for its
-// kind in MapObjectFactory.cpp.
+// kind in MapObjectTable.cpp.
 extern MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1];
 
 // The type id of the task a map kind builds: its kind, except that 49 gives 48 and 61 gives 60.

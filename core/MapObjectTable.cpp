@@ -1,0 +1,106 @@
+#include "core/MapObjectFactory.h"
+
+// One entry per kind, each under a line naming its kind, so that classes landing side by side never touch
+// neighbouring lines; the kinds that only other tasks build have none.
+MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
+    // 30 SetCloudTask
+    BuildSetCloudTask,
+    // 31 EnemyDoor1Task
+    nullptr,
+    // 32 (built by other tasks only)
+    nullptr,
+    // 33 ChangeScrollRockTask
+    nullptr,
+    // 34 MovingBlockTask
+    BuildMovingBlockTask,
+    // 35 JumpManTask
+    BuildJumpManTask,
+    // 36 SiliusBladerTask
+    nullptr,
+    // 37 Event1_0Task
+    nullptr,
+    // 38 OnlyGraphicTask
+    BuildOnlyGraphicTask,
+    // 39 WandWizardTask
+    nullptr,
+    // 40 Event1_1Task
+    nullptr,
+    // 41 Event1_2Task
+    nullptr,
+    // 42 (built by other tasks only)
+    nullptr,
+    // 43 CarrierGenerateTask
+    BuildCarrierGenerateTask,
+    // 44 Event1_3Task
+    nullptr,
+    // 45 ShrinkPlatformTask
+    BuildShrinkPlatformTask,
+    // 46 DamageZoneTask
+    BuildDamageZoneTask,
+    // 47 (built by other tasks only)
+    nullptr,
+    // 48 EnemyDoor2Task
+    nullptr,
+    // 49 EnemyDoor2Task
+    nullptr,
+    // 50 (built by other tasks only)
+    nullptr,
+    // 51 EnemyDoorWoodTask
+    nullptr,
+    // 52 (built by other tasks only)
+    nullptr,
+    // 53 GuardFlowerGeneratorTask
+    nullptr,
+    // 54 VineTrapTask
+    BuildVineTrapTask,
+    // 55 StretchPlatformTask
+    BuildStretchPlatformTask,
+    // 56 Event2_0Task
+    nullptr,
+    // 57 Event2_1Task
+    nullptr,
+    // 58 (built by other tasks only)
+    nullptr,
+    // 59 WaspGenerateTask
+    nullptr,
+    // 60 (built by other tasks only)
+    nullptr,
+    // 61 SpiderGenerateTask
+    BuildSpiderGenerateTask,
+    // 62 BridgeTreeTask
+    BuildBridgeTreeTask,
+    // 63 Event2_2Task
+    nullptr,
+    // 64 DummyWall2_2Task
+    BuildDummyWall2_2Task,
+    // 65 (built by other tasks only)
+    nullptr,
+    // 66 VineTrapInWaterFlowGeneratorTask
+    BuildVineTrapInWaterFlowGeneratorTask,
+    // 67 SwordTailGeneratorTask
+    nullptr,
+    // 68 Event2_3Task
+    nullptr,
+    // 69 GultroiTask
+    nullptr,
+    // 70 Event3_0Task
+    nullptr,
+    // 71 ExplodeBlockTask
+    BuildExplodeBlockTask,
+    // 72 EnemyDoor3Task
+    nullptr,
+    // 73 ThunderLineTrapGeneratorTask
+    BuildThunderLineTrapGeneratorTask,
+    // 74 ChromeBeastGeneratorTask
+    nullptr,
+    // 75 Event3_1Task
+    nullptr,
+    // 76 BlockFromHoleGeneratorTask
+    BuildBlockFromHoleGeneratorTask,
+    // 77 (built by other tasks only)
+    nullptr,
+    // 78 BeltConveyorTask
+    BuildBeltConveyorTask,
+    // 79 RecklessWallTask
+    BuildRecklessWallTask,
+};
