@@ -19,6 +19,7 @@ extern int32_t PendingMusicLoads[PendingMusicLoadCount];
 extern uint8_t BossFight;
 extern uint8_t ClearEnemyShots;
 extern uint8_t GeneratorsEnabled;
+extern double WaterfallSpeed; // px per frame of the outer waterfall columns
 extern int32_t SceneFrame;    // frames since the last transition
 extern int32_t TileAnimFrame; // the scene frame, standing still while frozen
 extern int32_t ShakeX, ShakeY;

@@ -10,7 +10,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 32 (built by other tasks only)
     nullptr,
     // 33 ChangeScrollRockTask
-    nullptr,
+    BuildChangeScrollRockTask,
     // 34 MovingBlockTask
     BuildMovingBlockTask,
     // 35 JumpManTask
@@ -18,21 +18,21 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 36 SiliusBladerTask
     nullptr,
     // 37 Event1_0Task
-    nullptr,
+    BuildEvent1_0Task,
     // 38 OnlyGraphicTask
     BuildOnlyGraphicTask,
     // 39 WandWizardTask
     nullptr,
     // 40 Event1_1Task
-    nullptr,
+    BuildEvent1_1Task,
     // 41 Event1_2Task
-    nullptr,
+    BuildEvent1_2Task,
     // 42 (built by other tasks only)
     nullptr,
     // 43 CarrierGenerateTask
     BuildCarrierGenerateTask,
     // 44 Event1_3Task
-    nullptr,
+    BuildEvent1_3Task,
     // 45 ShrinkPlatformTask
     BuildShrinkPlatformTask,
     // 46 DamageZoneTask
@@ -56,9 +56,9 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 55 StretchPlatformTask
     BuildStretchPlatformTask,
     // 56 Event2_0Task
-    nullptr,
+    BuildEvent2_0Task,
     // 57 Event2_1Task
-    nullptr,
+    BuildEvent2_1Task,
     // 58 (built by other tasks only)
     nullptr,
     // 59 WaspGenerateTask
@@ -70,7 +70,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 62 BridgeTreeTask
     BuildBridgeTreeTask,
     // 63 Event2_2Task
-    nullptr,
+    BuildEvent2_2Task,
     // 64 DummyWall2_2Task
     BuildDummyWall2_2Task,
     // 65 (built by other tasks only)
@@ -80,11 +80,11 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 67 SwordTailGeneratorTask
     nullptr,
     // 68 Event2_3Task
-    nullptr,
+    BuildEvent2_3Task,
     // 69 GultroiTask
     nullptr,
     // 70 Event3_0Task
-    nullptr,
+    BuildEvent3_0Task,
     // 71 ExplodeBlockTask
     BuildExplodeBlockTask,
     // 72 EnemyDoor3Task
@@ -94,7 +94,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 74 ChromeBeastGeneratorTask
     nullptr,
     // 75 Event3_1Task
-    nullptr,
+    BuildEvent3_1Task,
     // 76 BlockFromHoleGeneratorTask
     BuildBlockFromHoleGeneratorTask,
     // 77 (built by other tasks only)

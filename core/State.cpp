@@ -20,6 +20,7 @@ int32_t PendingMusicLoads[PendingMusicLoadCount] = {-1, -1, -1, -1, -1, -1, -1, 
 uint8_t BossFight = 0;
 uint8_t ClearEnemyShots = 0;
 uint8_t GeneratorsEnabled = 1;
+double WaterfallSpeed = 0.5;
 int32_t SceneFrame = 0;
 int32_t TileAnimFrame = 0;
 int32_t ShakeX = 0, ShakeY = 0;

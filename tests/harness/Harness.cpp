@@ -54,6 +54,7 @@ void ResetEngineState() {
     BossFight = 0;
     ClearEnemyShots = 0;
     GeneratorsEnabled = 1;
+    WaterfallSpeed = 0.5;
     SceneFrame = TileAnimFrame = 0;
     ShakeX = ShakeY = 0;
     SaveRequest = 0;

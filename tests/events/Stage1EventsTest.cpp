@@ -1,0 +1,250 @@
+// The first stage's events on fixture maps, through the real frame loop, with a stand-in player moved by hand.
+#include "events/CarrierTakeOffTask.h"
+#include "events/Event1_0Task.h"
+#include "events/Event1_1Task.h"
+#include "events/Event1_2Task.h"
+#include "events/Event1_3Task.h"
+#include "events/ShutBlockTask.h"
+
+#include "core/FrameState.h"
+#include "core/Scroll.h"
+#include "tests/events/EventScene.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+TEST(Stage1EventsTest, ClimbShutsTheWayAtOnceShowsTheBlocksFromTheLeftAndLiftsTheView) {
+    EventMap map;
+    map.Width = 32;
+    map.Height = 300;
+    map.CameraY = 4000;
+    map.LayerCount = 3;
+    map.StartRecords = {EventRecord(37)};
+    EventScene scene(map);
+    scene.PlacePlayer(100, 100);
+    MapData& m = Current();
+
+    scene.H.RunFrames(1);
+    EXPECT_EQ(m.ScrollLock, LockDown);
+    auto blocks = scene.H.Tasks<ShutBlockTask>();
+    ASSERT_EQ(blocks.size(), 8u);
+    scene.H.RunFrames(1);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(blocks[i]->PosX, 56 + 16 * i);
+        EXPECT_EQ(blocks[i]->PosY, 232);
+        EXPECT_EQ(m.Layers[0].Tiles[14 * 32 + 3 + i], 16) << "solid at once, column " << 3 + i;
+    }
+    EXPECT_EQ(m.Layers[0].Tiles[14 * 32 + 2], 0);
+    EXPECT_EQ(m.Layers[0].Tiles[14 * 32 + 11], 0);
+    // One block more shows every frame, from the left.
+    int shown = int(std::count_if(blocks.begin(), blocks.end(), [](auto* b) { return b->DrawLayer == 19; }));
+    EXPECT_EQ(shown, blocks[0]->Frame);
+
+    // The view climbs 3 px a frame, pinned to the left edge, and the backgrounds brighten with it.
+    int before = ScrollY;
+    scene.H.RunFrames(10);
+    EXPECT_EQ(ScrollY, before - 30);
+    EXPECT_EQ(ScrollX, 0);
+    uint8_t bright = uint8_t(~((ScrollY + 3) / 16));
+    EXPECT_EQ(m.Layers[1].BrightR, bright);
+    EXPECT_EQ(m.Layers[2].BrightB, bright);
+
+    // Each block spins half a turn over 20 frames and rests at its own size.
+    ShutBlockTask* first = blocks[0];
+    ASSERT_TRUE(scene.H.RunUntil([&] { return first->Frame == 20; }, 40));
+    EXPECT_EQ(first->State, 1);
+    EXPECT_EQ(first->Alpha, 247);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(first->State, 2);
+    EXPECT_EQ(first->Scale, 1.0);
+    EXPECT_EQ(first->Angle, 0.0);
+    EXPECT_EQ(blocks[7]->State, 1) << "the last block started seven frames later";
+}
+
+TEST(Stage1EventsTest, ClimbWaitsWhileAnyScrollLockIsSet) {
+    EventMap map;
+    map.Width = 32;
+    map.Height = 300;
+    map.CameraY = 4000;
+    map.StartRecords = {EventRecord(37)};
+    EventScene scene(map);
+    scene.PlacePlayer(100, 100);
+    Current().ScrollLock = LockRight;
+    scene.H.RunFrames(5);
+    EXPECT_TRUE(scene.H.Tasks<ShutBlockTask>().empty());
+    EXPECT_EQ(Current().ScrollLock, LockRight);
+    EXPECT_EQ(Current().CameraY, 4000);
+}
+
+TEST(Stage1EventsTest, ChaseScrollsRightUntilTheHelicopterLineAndStops) {
+    EventMap map;
+    map.Width = 500;
+    map.CameraX = 6000;
+    map.StartRecords = {EventRecord(40)};
+    EventScene scene(map);
+    scene.PlacePlayer(6200, 100);
+    scene.H.RunFrames(3);
+    EXPECT_EQ(Current().ScrollLock, 0);
+    EXPECT_EQ(ScrollX, 6000) << "no camera task moves it in this scene";
+
+    scene.PlacePlayer(6209, 100);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(Current().ScrollLock, LockLeft);
+    scene.H.RunFrames(35);
+    EXPECT_EQ(ScrollX, 6140);
+    EXPECT_NE(CameraMode, 3);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(ScrollX, 6144);
+    EXPECT_EQ(CameraMode, 3);
+    scene.H.RunFrames(5);
+    EXPECT_EQ(ScrollX, 6144) << "the helicopter takes over";
+}
+
+TEST(Stage1EventsTest, TowerBoundsTheViewByRegionLaunchesTheCarriersOnceAndScrollsIntoTheArena) {
+    EventMap map;
+    map.Stage = 12;
+    map.Width = 200;
+    map.Height = 200;
+    map.CameraX = 528;
+    map.LayerCount = 5;
+    map.StartRecords = {EventRecord(41)};
+    EventScene scene(map);
+    MapData& m = Current();
+    EXPECT_EQ(m.Layers[3].ParallaxDivY, 2);
+    EXPECT_EQ(m.Layers[4].ParallaxDivY, 2);
+    EXPECT_EQ(m.Layers[2].ParallaxDivY, 1);
+
+    // Nothing starts while the generators are off.
+    GeneratorsEnabled = 0;
+    scene.PlacePlayer(600, 2900);
+    scene.H.RunFrames(2);
+    EXPECT_EQ(m.ScrollLock, 0);
+    GeneratorsEnabled = 1;
+    scene.H.RunFrames(1);
+    EXPECT_EQ(m.ScrollLock, LockLeft);
+
+    struct Case {
+        double X, Y;
+        int Lock;
+        int MinX, MaxX;
+    };
+    const Case regions[] = {
+        {600, 1400, LockLeft, 0, 1040},     // low: the camera is held left
+        {600, 1500, LockLeft, 0, 1040},     // the lock is already at 8
+        {600, 1000, 0, 528, 200 * 16},      // the middle of the tower
+        {2100, 200, LockDown, 0, 200 * 16}, // the top, short of the arena
+        {1500, 200, 0, 528, 200 * 16},      // walking back frees the view
+    };
+    for (const Case& c : regions) {
+        ScrollMinX = 0;
+        scene.PlacePlayer(c.X, c.Y);
+        scene.H.RunFrames(1);
+        EXPECT_EQ(m.ScrollLock, c.Lock) << c.X << ',' << c.Y;
+        EXPECT_EQ(ScrollMaxX, c.MaxX) << c.X << ',' << c.Y;
+        if (c.MinX) {
+            EXPECT_EQ(ScrollMinX, c.MinX) << c.X << ',' << c.Y;
+        }
+    }
+    m.ScrollLock = LockDown;
+    m.CameraX = 527;
+    scene.PlacePlayer(600, 1400);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(m.ScrollLock, LockDown | LockLeft) << "the left lock is added to a lower one";
+
+    // The carriers took off once, the first time the player was above y 1664.
+    auto carriers = scene.H.Tasks<CarrierTakeOffTask>();
+    ASSERT_EQ(carriers.size(), 9u);
+    const int expectedX[9] = {604, 660, 716, 636, 692, 748, 604, 660, 716};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(carriers[i]->Index, i);
+        EXPECT_NEAR(carriers[i]->PosX, expectedX[i], 1e-9 + 3 * carriers[i]->Frame);
+    }
+    scene.PlacePlayer(600, 1000);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(scene.H.Tasks<CarrierTakeOffTask>().size(), 9u);
+
+    // Top right: both locks, then the view runs right into the arena.
+    scene.PlacePlayer(2200, 200);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(m.ScrollLock, LockLeft | LockDown);
+    int before = m.CameraX;
+    scene.H.RunFrames(10);
+    EXPECT_EQ(m.CameraX, before + 40);
+    EXPECT_EQ(ScrollX, m.CameraX);
+}
+
+TEST(Stage1EventsTest, TowerAndLastMapEventsActOnlyOnTheirOwnStage) {
+    for (int kind : {41, 44}) {
+        EventMap map;
+        map.Stage = 11;
+        map.Width = 400;
+        map.Height = 200;
+        map.StartRecords = {EventRecord(kind)};
+        EventScene scene(map);
+        Current().ScrollLock = LockRight;
+        int mode = CameraMode;
+        scene.PlacePlayer(2000, 2900);
+        scene.H.RunFrames(70);
+        EXPECT_EQ(Current().ScrollLock, LockRight) << kind;
+        EXPECT_EQ(CameraMode, mode) << kind;
+        EXPECT_TRUE(scene.H.Tasks<CarrierTakeOffTask>().empty());
+    }
+}
+
+TEST(Stage1EventsTest, LastMapFreesTheViewAfterASecondThenFramesThePlayerByRegion) {
+    EventMap map;
+    map.Stage = 13;
+    map.Width = 400;
+    map.Height = 40;
+    map.StartRecords = {EventRecord(44)};
+    EventScene scene(map);
+    Current().ScrollLock = LockRight;
+    scene.PlacePlayer(2000, 400);
+    scene.H.RunFrames(60);
+    EXPECT_EQ(Current().ScrollLock, LockRight);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(Current().ScrollLock, 0);
+
+    struct Case {
+        double X, Y;
+        int Mode;
+    };
+    const Case cases[] = {{2000, 400, 3}, {2000, 288, 2}, {1024, 400, 2}, {1025, 400, 3}, {4960, 400, 2}};
+    for (const Case& c : cases) {
+        scene.PlacePlayer(c.X, c.Y);
+        scene.H.RunFrames(1);
+        EXPECT_EQ(CameraMode, c.Mode) << c.X << ',' << c.Y;
+    }
+    // Any lock stops the framing.
+    Current().ScrollLock = LockUp;
+    scene.PlacePlayer(2000, 400);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(CameraMode, 2);
+}
+
+TEST(Stage1EventsTest, TakeOffCarrierClimbsSteadilyThenPeelsAwayDarkeningAndDiesAboveTheView) {
+    EventMap map;
+    map.Stage = 12;
+    map.Width = 100;
+    map.Height = 200;
+    EventScene scene(map);
+    auto* left = new CarrierTakeOffTask(604, 1792, 1);
+    auto* right = new CarrierTakeOffTask(748, 1864, 5);
+    EXPECT_GE(left->PosY, 1793);
+    EXPECT_LE(left->PosY, 1800);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(left->VelY, -3.0);
+    EXPECT_EQ(left->VelX, 0.0);
+    ASSERT_TRUE(scene.H.RunUntil([&] { return right->PosY < 1536; }, 200));
+    scene.H.RunFrames(2);
+    EXPECT_LT(left->VelX, 0.0) << "left of the middle drifts left";
+    EXPECT_GT(right->VelX, 0.0);
+    EXPECT_LT(left->VelY, -3.0);
+    EXPECT_EQ(left->Dark, 64);
+    scene.H.RunFrames(40);
+    EXPECT_EQ(left->VelX, -3.0);
+    EXPECT_EQ(left->VelY, -6.0);
+    EXPECT_TRUE(left->DrawRegistered);
+    ScrollY = 2000; // above the view: gone once 64 px above it
+    ASSERT_TRUE(scene.H.RunUntil([&] { return scene.H.Tasks<CarrierTakeOffTask>().empty(); }, 200));
+}
