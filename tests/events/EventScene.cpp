@@ -3,6 +3,7 @@
 #include "core/CameraTask.h"
 #include "core/PlayerState.h"
 #include "events/EventScroll.h"
+#include "tests/gimmicks/GimmickScene.h"
 
 #include <sstream>
 
@@ -33,6 +34,8 @@ EventScene::EventScene(const EventMap& map) {
         H.WriteDataFile("map/" + name + ".lyr", bytes);
     }
     H.WriteDataFile("map/event.txt", text.str());
+    for (const std::string& name : map.WhiteSheets)
+        WritePlainSheet(H, name, 256, 256, 0xFFFFFFFFu);
     H.Start();
     // Kept tasks: no stage start, so no player. The camera task is taken away too, so that the view moves only
     // as the events move it.

@@ -21,6 +21,7 @@ struct EventMap {
     std::vector<std::string> StartRecords;
     std::vector<std::string> Graphics;
     std::map<int, std::vector<uint8_t>> LayerTiles; // by layer; the others are empty
+    std::vector<std::string> WhiteSheets;           // graphics written as plain white 256 x 256 sheets
 };
 
 class EventScene {

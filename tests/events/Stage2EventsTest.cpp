@@ -1,0 +1,192 @@
+// The second stage's events on fixture maps, through the real frame loop, with a stand-in player moved by hand.
+#include "events/Event2_0Task.h"
+#include "events/Event2_1Task.h"
+#include "events/Event2_2Task.h"
+#include "events/Event2_3Task.h"
+#include "events/WaterPushTask.h"
+
+#include "core/FrameState.h"
+#include "core/PlayerState.h"
+#include "core/Scroll.h"
+#include "core/Sound.h"
+#include "tests/events/EventScene.h"
+#include "tests/gimmicks/GimmickScene.h"
+
+#include <gtest/gtest.h>
+
+TEST(Stage2EventsTest, WarriorRoadLocksAtTheLineAndScrollsIntoTheArena) {
+    EventMap map;
+    map.Width = 500;
+    map.CameraX = 6800;
+    map.StartRecords = {EventRecord(56)};
+    EventScene scene(map);
+    scene.PlacePlayer(7040, 100);
+    scene.H.RunFrames(2);
+    EXPECT_EQ(Current().ScrollLock, 0);
+    scene.PlacePlayer(7041, 100);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(Current().ScrollLock, LockLeft | LockDown);
+    scene.H.RunFrames(28);
+    EXPECT_EQ(ScrollX, 6912);
+    scene.H.RunFrames(5);
+    EXPECT_EQ(ScrollX, 6912) << "the fight holds the view";
+}
+
+TEST(Stage2EventsTest, UroboneRoadRewritesLocksAndTheBottomBoundByPositionUntilThePlayerPassesTheArenaLine) {
+    EventMap map;
+    map.Width = 500;
+    map.Height = 40;
+    map.CameraX = 6000;
+    map.StartRecords = {EventRecord(57)};
+    EventScene scene(map);
+    struct Case {
+        double X;
+        int Lock, MaxY;
+    };
+    // Walking back undoes the bounds: the table runs right, then left again.
+    const Case cases[] = {{1000, LockDown, 640}, {2353, 0, 640},        {4385, 0, 400},
+                          {5889, LockDown, 640}, {4385, 0, 400},        {2353, 0, 640},
+                          {2352, LockDown, 640}, {6224, LockDown, 640}, {6225, LockLeft | LockDown, 640}};
+    for (const Case& c : cases) {
+        scene.PlacePlayer(c.X, 100);
+        scene.H.RunFrames(1);
+        EXPECT_EQ(Current().ScrollLock, c.Lock) << c.X;
+        EXPECT_EQ(ScrollMaxY, c.MaxY) << c.X;
+    }
+    // Past the line the bounds stay as they are and the view scrolls to the arena.
+    scene.PlacePlayer(1000, 100);
+    scene.H.RunFrames(36);
+    EXPECT_EQ(ScrollX, 6144);
+    EXPECT_EQ(Current().ScrollLock, LockLeft | LockDown);
+    scene.H.RunFrames(3);
+    EXPECT_EQ(ScrollX, 6144);
+}
+
+TEST(Stage2EventsTest, RiverLocksByStretchKeepsTheWaterTranslucentAndFadesTheMusicAtItsEnd) {
+    EventMap map;
+    map.Width = 500;
+    map.Height = 30;
+    map.CameraX = 7200;
+    map.LayerCount = 4;
+    map.StartRecords = {EventRecord(63)};
+    EventScene scene(map);
+    struct Case {
+        double X, Y;
+        int Lock;
+    };
+    const Case cases[] = {{100, 240, LockDown}, {100, 241, 0},       {1311, 200, LockDown},
+                          {1312, 200, 0},       {1696, 200, LockUp}, {4575, 300, 0},
+                          {4576, 300, LockUp},  {6256, 300, 0},      {7344, 300, 0}};
+    for (const Case& c : cases) {
+        scene.PlacePlayer(c.X, c.Y);
+        scene.H.RunFrames(1);
+        EXPECT_EQ(Current().ScrollLock, c.Lock) << c.X << ',' << c.Y;
+        EXPECT_EQ(CameraMode, 4);
+        EXPECT_EQ(Current().Layers[3].Alpha, 136);
+    }
+    EXPECT_EQ(scene.H.Tasks<WaterPushTask>().size(), 1u) << "the current is built once";
+    EXPECT_EQ(MusicFadeStep, 0.0);
+
+    MusicFadeLevel = 180;
+    scene.PlacePlayer(7345, 300);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(Current().ScrollLock, LockLeft);
+    EXPECT_EQ(MusicFadeStep, -1.0) << "silence over 180 frames";
+    scene.H.RunFrames(24);
+    EXPECT_EQ(ScrollX, 7296);
+    scene.H.RunFrames(2);
+    EXPECT_EQ(ScrollX, 7296);
+}
+
+TEST(Stage2EventsTest, CurrentPushesAStandingPlayerSidewaysAndAClingingPlayerDownByTheWaterTile) {
+    struct Case {
+        int Tile, State;
+        uint8_t Flip;
+        double PushX, PushY;
+    };
+    const Case cases[] = {
+        {92, 0, 0, -0.8, 0}, {172, 0, 0, 0.8, 0}, {236, 0, 0, 0.8, 0}, {108, 0, 0, -0.8, 0},
+        {92, 1, 0, 0, 0.5},  {172, 1, 1, 0, 0.5}, {27, 1, 0, 0, 0.5},  {27, 0, 0, 0, 0},
+        {108, 1, 0, 0, 0},   {92, 2, 0, 0, 0},    {0, 0, 0, 0, 0},     {255, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EventMap map;
+        map.LayerCount = 4;
+        map.StartRecords = {EventRecord(63)};
+        // The probe cell: (24, 56) below a standing player's corner, (16 or 32, 32) for a clinging one.
+        std::vector<uint8_t> water(40 * 18, 0);
+        int probeX = c.State == 1 ? 160 + (c.Flip ? 32 : 16) : 160 + 24;
+        int probeY = c.State == 1 ? 100 + 32 : 100 + 56;
+        water[(probeY / 16) * 40 + probeX / 16] = uint8_t(c.Tile);
+        map.LayerTiles[3] = water;
+        EventScene scene(map);
+        scene.PlacePlayer(160, 100, c.State);
+        scene.Player->TakePush = false;
+        PlayerFlip = c.Flip;
+        scene.H.RunFrames(3);
+        EXPECT_DOUBLE_EQ(scene.Player->TakenX, c.PushX) << c.Tile << " state " << c.State;
+        EXPECT_DOUBLE_EQ(scene.Player->TakenY, c.PushY) << c.Tile << " state " << c.State;
+    }
+}
+
+TEST(Stage2EventsTest, WaterfallBasinFramesTheClimbByRegionAndScrollsToTheLastScreen) {
+    for (int stage : {23, 21}) {
+        EventMap map;
+        map.Stage = stage;
+        map.Width = 160;
+        map.Height = 60;
+        map.LayerCount = 6;
+        map.StartRecords = {EventRecord(68)};
+        EventScene scene(map);
+        WaterfallSpeed = 2.0;
+        auto* basin = scene.H.FindTask<Event2_3Task>();
+        ASSERT_NE(basin, nullptr);
+        EXPECT_EQ(basin->PosY, 55 * 16);
+        scene.PlacePlayer(100, 800);
+        scene.H.RunFrames(2);
+        EXPECT_EQ(WaterfallSpeed, stage == 23 ? 0.5 : 2.0);
+        EXPECT_EQ(CameraMode, -3);
+        EXPECT_EQ(Current().ScrollLock, LockRight);
+        EXPECT_EQ(ScrollMaxY, 960);
+        EXPECT_EQ(Current().Layers[4].ParallaxDivY, 2);
+
+        struct Step {
+            double X, Y;
+            int State, Mode, Lock, MaxY;
+        };
+        const Step steps[] = {
+            {300, 100, 1, 2, 0, 368},          // out at the top
+            {200, 100, 0, -3, LockRight, 960}, // back down into the basin
+            {300, 100, 1, 2, 0, 368},          {1600, 100, 2, 0, 0, 576},        {1500, 100, 1, 2, 0, 368},
+            {1700, 100, 2, 0, 0, 576},         {1793, 100, 3, 0, LockLeft, 576},
+        };
+        for (const Step& s : steps) {
+            scene.PlacePlayer(s.X, s.Y);
+            scene.H.RunFrames(2);
+            EXPECT_EQ(basin->State, s.State) << s.X;
+            EXPECT_EQ(CameraMode, s.Mode) << s.X;
+            EXPECT_EQ(Current().ScrollLock, s.Lock) << s.X;
+            EXPECT_EQ(ScrollMaxY, s.MaxY) << s.X;
+        }
+        ASSERT_TRUE(scene.H.RunUntil([&] { return basin->State == 4; }, 2000));
+        EXPECT_EQ(ScrollX, (160 - 32) * 16);
+    }
+}
+
+TEST(Stage2EventsTest, WaterfallBasinPaintsItsWaterOnlyWhileTheLineIsAboveTheBottomOfTheView) {
+    EventMap map;
+    map.Stage = 21;
+    map.Width = 40;
+    map.Height = 30; // the water line at y 400
+    map.CameraY = 200;
+    map.Graphics = {"splash"};
+    map.WhiteSheets = {"splash"};
+    map.StartRecords = {EventRecord(68)};
+    EventScene scene(map);
+    scene.PlacePlayer(100, 300);
+    scene.H.RunFrames(2);
+    EXPECT_EQ(scene.H.Pixel(100, 205), WhiteOverBlack(136)) << "the surface strip at screen y 200";
+    EXPECT_EQ(scene.H.Pixel(511, 215), WhiteOverBlack(136));
+    EXPECT_EQ(scene.H.Pixel(300, 280), WhiteOverBlack(136)) << "the body of water below it";
+    EXPECT_EQ(scene.H.Pixel(300, 190), 0xFF000000u) << "above the line";
+}

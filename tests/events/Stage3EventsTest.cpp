@@ -1,0 +1,173 @@
+// The third stage's events and the scroll-lock switch on fixture maps, through the real frame loop, with a
+// stand-in player moved by hand.
+#include "events/ChangeScrollRockTask.h"
+#include "events/Event3_0Task.h"
+#include "events/Event3_1Task.h"
+#include "events/FogTask.h"
+
+#include "core/Scroll.h"
+#include "tests/events/EventScene.h"
+#include "tests/gimmicks/GimmickScene.h"
+
+#include <gtest/gtest.h>
+
+TEST(Stage3EventsTest, RailArenaSwapsTheBackgroundsAtOneCameraPositionInBothDirectionsAndScrollsIntoTheArena) {
+    EventMap map;
+    map.Width = 600;
+    map.CameraX = 2719;
+    map.LayerCount = 7;
+    map.StartRecords = {EventRecord(70)};
+    EventScene scene(map);
+    MapData& m = Current();
+    scene.PlacePlayer(2900, 100);
+    scene.H.RunFrames(1);
+    ASSERT_EQ(scene.H.Tasks<FogTask>().size(), 1u);
+    struct Case {
+        int CameraX, Near, Far;
+    };
+    const Case cases[] = {{2719, 255, 0}, {2720, 0, 255}, {2719, 255, 0}, {9000, 0, 255}};
+    for (const Case& c : cases) {
+        m.CameraX = c.CameraX;
+        scene.H.RunFrames(1);
+        for (int n : {3, 4, 5})
+            EXPECT_EQ(m.Layers[n].Alpha, c.Near) << c.CameraX;
+        EXPECT_EQ(m.Layers[6].Alpha, c.Far) << c.CameraX;
+    }
+    EXPECT_EQ(scene.H.Tasks<FogTask>().size(), 1u) << "built on the first frame only";
+
+    m.CameraX = 7900;
+    scene.PlacePlayer(8224, 100);
+    scene.H.RunFrames(2);
+    EXPECT_EQ(m.ScrollLock, 0);
+    scene.PlacePlayer(8225, 100);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(m.ScrollLock, LockLeft);
+    scene.H.RunFrames(41);
+    EXPECT_EQ(ScrollX, 8064);
+    scene.H.RunFrames(2);
+    EXPECT_EQ(ScrollX, 8064);
+}
+
+TEST(Stage3EventsTest, FogKeepsItsScreenHeightFollowsTheCameraAtNineTwelfthsAndDrifts) {
+    EventMap map;
+    map.Width = 600;
+    map.CameraX = 1000;
+    map.CameraY = 64;
+    map.Graphics = {"fog"};
+    map.WhiteSheets = {"fog"};
+    map.StartRecords = {EventRecord(70)};
+    EventScene scene(map);
+    scene.H.RunFrames(2);
+    auto* fog = scene.H.FindTask<FogTask>();
+    ASSERT_NE(fog, nullptr);
+    EXPECT_EQ(fog->FogOffset, 750);
+    // One texture pixel every 4 frames, 1..64 round.
+    int before = fog->SrcX;
+    scene.H.RunFrames(8);
+    EXPECT_EQ(fog->SrcX, before + 2);
+    fog->SrcX = 64;
+    fog->Frame = 0;
+    scene.H.RunFrames(1);
+    EXPECT_EQ(fog->SrcX, 1);
+
+    // The strip covers the whole width at screen y 158 to 301, whatever the vertical scroll.
+    EXPECT_EQ(scene.H.Pixel(0, 158), 0xFFFFFFFFu);
+    EXPECT_EQ(scene.H.Pixel(511, 287), 0xFFFFFFFFu);
+    EXPECT_EQ(scene.H.Pixel(300, 157), 0xFF000000u);
+
+    Current().CameraX = 4;
+    scene.H.RunFrames(1);
+    EXPECT_EQ(fog->FogOffset, 3);
+    Current().CameraX = 0;
+    scene.H.RunFrames(1);
+    EXPECT_EQ(fog->FogOffset, 0);
+}
+
+TEST(Stage3EventsTest, RollingHeadRoadSteersTheBoundsThroughItsRegionsOnlyForward) {
+    EventMap map;
+    map.Width = 500;
+    map.Height = 80;
+    map.StartRecords = {EventRecord(75)};
+    EventScene scene(map);
+    MapData& m = Current();
+    auto* road = scene.H.FindTask<Event3_1Task>();
+    ASSERT_NE(road, nullptr);
+
+    struct Step {
+        double X, Y; // the stand-in's corner; its centre is 24 px right
+        int State, Mode, Lock;
+        int MinX, MaxX; // 0: not checked
+    };
+    const Step steps[] = {
+        {700, 200, 0, -2, LockDown, 432, 8000},
+        {700, 300, 0, -2, LockLeft, 0, 944},
+        {600, 240, 0, -2, LockLeft, 0, 944}, // between the regions: a lock of 8 stays while the bound is 944
+        {700, 200, 0, -2, LockDown, 432, 8000},
+        {600, 240, 0, -2, 0, 0, 8000}, // the bound is back at the map's width: the lock clears
+        {1817, 200, 1, -2, LockDown, 432, 8000},
+        {1000, 300, 1, 0, 0, 1536, 0}, // the regions only move forward
+        {3000, 600, 1, 0, LockUp, 1536, 0},
+        {3929, 600, 2, 0, LockUp, 1536, 0},
+        {4000, 600, 2, -2, 0, 3616, 0},
+        {4400, 600, 2, 0, 0, 3616, 0},
+        {6001, 600, 3, 0, LockLeft | LockUp | LockDown, 3616, 0},
+    };
+    for (const Step& s : steps) {
+        scene.PlacePlayer(s.X, s.Y);
+        scene.H.RunFrames(1);
+        EXPECT_EQ(road->State, s.State) << s.X << ',' << s.Y;
+        EXPECT_EQ(CameraMode, s.Mode) << s.X << ',' << s.Y;
+        EXPECT_EQ(m.ScrollLock, s.Lock) << s.X << ',' << s.Y;
+        if (s.MinX) {
+            EXPECT_EQ(ScrollMinX, s.MinX) << s.X << ',' << s.Y;
+        }
+        if (s.MaxX) {
+            EXPECT_EQ(ScrollMaxX, s.MaxX) << s.X << ',' << s.Y;
+        }
+    }
+    EXPECT_EQ(ScrollMaxY, 512);
+    EXPECT_EQ(ScrollMinY, 224);
+    m.CameraX = 5900;
+    ASSERT_TRUE(scene.H.RunUntil([&] { return road->State == 4; }, 100));
+    EXPECT_EQ(ScrollX, 5952);
+}
+
+TEST(Stage3EventsTest, ScrollLockSwitchWritesBySideWithinReachOnlyWhileInTheViewsHeight) {
+    EventMap map;
+    map.Width = 100;
+    map.Height = 60;
+    map.CameraY = 300;
+    map.StartRecords = {MapRecord(800, 400, 16, 64, 33, 5, 10)};
+    EventScene scene(map);
+    auto* post = scene.H.FindTask<ChangeScrollRockTask>();
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->TypeId, 33);
+    struct Case {
+        double X; // the stand-in is 48 wide: its centre is X + 24
+        int Lock;
+    };
+    const Case cases[] = {
+        {600, 3}, // centre 624: out of reach on the left, the last value stays
+        {648, 3}, // centre 672: just out of reach
+        {648.5, 5}, {775, 5},
+        {776, 5}, // centre 800, on the post: nothing written
+        {777, 10},  {855, 10},
+        {880, 10}, // right edge 928: out of reach (half the player's width narrower), the last value stays
+        {648.5, 5},
+    };
+    Current().ScrollLock = 3;
+    for (const Case& c : cases) {
+        scene.PlacePlayer(c.X, 420);
+        scene.H.RunFrames(1);
+        EXPECT_EQ(Current().ScrollLock, c.Lock) << c.X;
+    }
+    // Out of the view's height: nothing.
+    ScrollY = 464; // the post's bottom is at 464
+    Current().ScrollLock = 3;
+    scene.PlacePlayer(700, 420);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(Current().ScrollLock, 3);
+    ScrollY = 463;
+    scene.H.RunFrames(1);
+    EXPECT_EQ(Current().ScrollLock, 5);
+}
