@@ -22,7 +22,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 38 OnlyGraphicTask
     BuildOnlyGraphicTask,
     // 39 WandWizardTask
-    nullptr,
+    BuildWandWizardTask,
     // 40 Event1_1Task
     BuildEvent1_1Task,
     // 41 Event1_2Task
@@ -62,7 +62,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 58 (built by other tasks only)
     nullptr,
     // 59 WaspGenerateTask
-    nullptr,
+    BuildWaspGenerateTask,
     // 60 (built by other tasks only)
     nullptr,
     // 61 SpiderGenerateTask
@@ -82,7 +82,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 68 Event2_3Task
     BuildEvent2_3Task,
     // 69 GultroiTask
-    nullptr,
+    BuildGultroiTask,
     // 70 Event3_0Task
     BuildEvent3_0Task,
     // 71 ExplodeBlockTask
