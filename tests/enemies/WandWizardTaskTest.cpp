@@ -1,0 +1,302 @@
+// The wand wizard and its magic shot on small ground maps, driven through the real frame loop.
+#include "enemies/WandWizardTask.h"
+
+#include "core/FrameState.h"
+#include "core/MapObjectFactory.h"
+#include "core/Progress.h"
+#include "core/Scroll.h"
+#include "core/Sheets.h"
+#include "core/SolidBox.h"
+#include "effects/FireEffectTask.h"
+#include "effects/ShrinkGraphicEffectTask.h"
+#include "platform/Platform.h"
+#include "enemies/EnemyMagicBulletTask.h"
+#include "tests/enemies/GroundMap.h"
+#include "tests/enemies/StageEnemyFixture.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+using namespace GroundMap;
+using StageEnemyFixture::Strike;
+
+constexpr double StandY = 256 - 80; // on the floor of FloorRows
+constexpr double Pi = std::numbers::pi;
+
+std::vector<EnemyMagicBulletTask*> Shots(const Harness& h) {
+    std::vector<EnemyMagicBulletTask*> live;
+    for (auto* shot : h.Tasks<EnemyMagicBulletTask>())
+        if (!shot->DeadFlag)
+            live.push_back(shot);
+    return live;
+}
+
+// Runs until the wizard's cast state has seen its frame 1.
+void RunToCast(Harness& h, WandWizardTask* wizard) {
+    ASSERT_TRUE(h.RunUntil([&] { return wizard->State == WandWizardTask::Cast; }, 200));
+    h.RunFrames(1);
+    ASSERT_EQ(wizard->ChargeRadius, 30);
+}
+} // namespace
+
+TEST(WandWizardTask, MapPlacedWizardTurnsTowardThePlayerEvery40FramesAndCastsStraightAfterSixtyFrames) {
+    Harness h;
+    StartGroundMap(h, FloorRows(32));
+    PlacePlayer(400.0, StandY + 48); // right of it, level with it
+    MapObjectData record = Record(39, 200, int(StandY));
+    SpawnMapObject(record);
+    auto* wizard = h.FindTask<WandWizardTask>();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->TypeId, 39);
+    EXPECT_EQ(wizard->TaskTable, TableEnemy);
+    EXPECT_EQ(wizard->Flip, 0) << "the player's centre is right of its own";
+    EXPECT_EQ(wizard->Frame, 90);
+    EXPECT_EQ(wizard->HookX, 224);
+    EXPECT_EQ(wizard->HookY, int(StandY) + 16);
+
+    // Frames 90 to 149 of its wait: it looks toward the player at frame 120 only.
+    h.RunFrames(29);
+    PlacePlayer(40.0, StandY + 48);
+    h.RunFrames(1);
+    EXPECT_EQ(wizard->Flip, 0) << "frame 119";
+    h.RunFrames(1);
+    EXPECT_EQ(wizard->Flip, 1) << "frame 120";
+    PlacePlayer(400.0, StandY + 48);
+    h.RunFrames(29);
+    EXPECT_EQ(wizard->Flip, 1) << "frame 149";
+    EXPECT_EQ(wizard->State, WandWizardTask::Idle);
+    h.RunFrames(1);
+    EXPECT_EQ(wizard->State, WandWizardTask::Cast);
+    EXPECT_EQ(wizard->Flip, 0) << "it turns toward the player as it starts";
+
+    h.RunFrames(1);
+    EXPECT_EQ(wizard->SrcX, 80);
+    EXPECT_EQ(wizard->ChargeRadius, 30);
+    EXPECT_EQ(wizard->ChargeX, 200 + 41);
+    EXPECT_EQ(wizard->ChargeY, int(StandY) + 6);
+    h.RunFrames(38);
+    EXPECT_TRUE(Shots(h).empty());
+    h.RunFrames(1);
+    auto shots = Shots(h);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(wizard->SrcX, 160);
+    EXPECT_EQ(wizard->SrcY, 0);
+    EXPECT_EQ(wizard->ChargeRadius, 0);
+    EXPECT_EQ(shots[0]->VelX, 3.5);
+    EXPECT_EQ(shots[0]->VelY, 0.0);
+    EXPECT_EQ(shots[0]->PosX, 200 + 86 + 3.5) << "built, then moved once";
+    EXPECT_EQ(shots[0]->PosY, StandY + 30);
+    EXPECT_EQ(shots[0]->BaseSrcX, 144);
+    EXPECT_EQ(shots[0]->Angle, 0.0);
+    h.RunFrames(19);
+    EXPECT_EQ(wizard->State, WandWizardTask::Cast) << "frame 59";
+    h.RunFrames(1);
+    EXPECT_EQ(wizard->State, WandWizardTask::Idle);
+    EXPECT_EQ(wizard->SrcX, 0);
+}
+
+TEST(WandWizardTask, DiagonalCastIsChosenByThePlayersHeightAtFrame20NotAtTheShot) {
+    struct Case {
+        const char* name;
+        double playerYAt20, playerYAfter;
+        bool facesLeft;
+        bool diagonal;
+    } cases[] = {
+        {"below at 20, level at the shot", StandY + 100, StandY, false, true},
+        {"level at 20, below at the shot", StandY, StandY + 100, false, false},
+        {"below at 20, facing left", StandY + 100, StandY, true, true},
+        {"just not below at 20", StandY + 48, StandY + 100, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        StartGroundMap(h, FloorRows(32));
+        double playerX = c.facesLeft ? 40.0 : 400.0;
+        PlacePlayer(playerX, c.playerYAt20);
+        auto* wizard = new WandWizardTask(200, int(StandY));
+        RunToCast(h, wizard);
+        h.RunFrames(19);
+        PlacePlayer(playerX, c.playerYAfter);
+        h.RunFrames(20);
+        auto shots = Shots(h);
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(wizard->Diagonal, c.diagonal ? 1 : 0);
+        EXPECT_EQ(wizard->SrcY, c.diagonal ? 80 : 0);
+        double side = c.facesLeft ? -1.0 : 1.0;
+        if (c.diagonal) {
+            EXPECT_EQ(shots[0]->VelX, side * 3.5 * 0.70710678);
+            EXPECT_EQ(shots[0]->VelY, 2.4748737);
+            EXPECT_DOUBLE_EQ(shots[0]->PosX, (c.facesLeft ? 202 : 278) + side * 3.5 * 0.70710678);
+            EXPECT_DOUBLE_EQ(shots[0]->PosY, StandY + 62 + 2.4748737);
+            EXPECT_EQ(shots[0]->BaseSrcX, 192);
+            EXPECT_EQ(shots[0]->Angle, c.facesLeft ? Pi / 2 : 0.0);
+        } else {
+            EXPECT_EQ(shots[0]->VelX, side * 3.5);
+            EXPECT_EQ(shots[0]->PosX, (c.facesLeft ? 194 : 286) + side * 3.5);
+            EXPECT_EQ(shots[0]->BaseSrcX, 144);
+        }
+    }
+}
+
+TEST(WandWizardTask, MagicShotPicksItsSpriteAndRotationFromItsVelocity) {
+    struct Case {
+        double vy, vx;
+        int baseSrcX;
+        double angle;
+    } cases[] = {
+        {0.0, 3.5, 144, 0.0},       {0.0, -3.5, 144, Pi},       {3.5, 0.0, 144, Pi / 2},   {-3.5, 0.0, 144, -Pi / 2},
+        {2.0, 2.4, 192, 0.0},       {-2.0, 2.0, 192, -Pi / 2},  {2.0, -2.0, 192, Pi / 2},  {-2.0, -2.0, 192, Pi},
+        {0.0, -0.4, 192, -Pi / 2},  {0.0, 0.0, 192, -Pi / 2},   {1.0, 1.5, 144, 0.0},      {1.0, 1.5 - 1e-9, 192, 0.0},
+    };
+    Harness h;
+    StartGroundMap(h, FloorRows(32));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.vx << ", " << c.vy);
+        auto* shot = new EnemyMagicBulletTask(100, 100, c.vy, c.vx);
+        EXPECT_EQ(shot->BaseSrcX, c.baseSrcX);
+        EXPECT_EQ(shot->SrcY, 88);
+        EXPECT_EQ(shot->Angle, c.angle);
+        EXPECT_EQ(shot->HitShape, ShapeCircle);
+        EXPECT_EQ(shot->HitW, 6);
+        EXPECT_EQ(shot->TaskTable, TableEnemyShot);
+        shot->DeadFlag = 1;
+    }
+}
+
+TEST(WandWizardTask, MagicShotStopsOnlyAtThePlainSolidTileAndAtSolidBoxesOtherThanAStunnedEnemys) {
+    struct Case {
+        const char* name;
+        int tile;     // in column 10 (x 160 to 175), 0 for none
+        int boxKind;  // a solid box over column 10, 0 for none
+        bool stops;
+    } cases[] = {
+        {"plain solid tile", 16, 0, true},   {"another solid code", 5, 0, false},
+        {"hook tile", 0x22, 0, false},       {"solid box", 0, BoxSolid, true},
+        {"stunned enemy's box", 0, BoxSetAside, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        StartGroundMap(h, FloorRows(32));
+        if (c.tile)
+            for (int row = 0; row < 16; ++row)
+                Current().Layers[0].SetTile(160, row * 16, c.tile);
+        if (c.boxKind) {
+            ASSERT_GT(AddSolidBox(160, 0, 176, 256, c.boxKind, 0, 1), 0);
+        }
+        auto* shot = new EnemyMagicBulletTask(100, 100, 0.0, 3.5);
+        // Its probes reach 4 px ahead: x + 4 meets the column at x = 156, on its 16th update.
+        h.RunFrames(15);
+        ASSERT_FALSE(shot->DeadFlag);
+        EXPECT_TRUE(h.Tasks<FireEffectTask>().empty());
+        h.RunFrames(1);
+        EXPECT_EQ(shot->PosX, 156.0);
+        EXPECT_EQ(shot->DeadFlag != 0, c.stops);
+        auto fires = h.Tasks<FireEffectTask>();
+        ASSERT_EQ(fires.size(), c.stops ? 1u : 0u);
+        if (c.stops) {
+            EXPECT_EQ(fires[0]->PosX, 156.0 - 16) << "a flame centred where it burst";
+            EXPECT_EQ(fires[0]->PosY, 100.0 - 16);
+            EXPECT_EQ(fires[0]->DrawLayer, 17);
+        } else {
+            h.RunFrames(1);
+            EXPECT_FALSE(shot->DeadFlag);
+        }
+    }
+}
+
+TEST(WandWizardTask, MagicShotLeavesATrailEveryOtherFrameAndVanishesWithoutFireOffScreenOrBurstsWhenShotsAreCleared) {
+    Harness h;
+    StartGroundMap(h, FloorRows(32));
+    auto* shot = new EnemyMagicBulletTask(500, 100, 0.0, 3.5);
+    h.RunFrames(1);
+    auto trail = h.Tasks<ShrinkGraphicEffectTask>();
+    ASSERT_EQ(trail.size(), 1u);
+    EXPECT_EQ(trail[0]->PosX, 503.0);
+    EXPECT_EQ(trail[0]->Graphic, CommonSheet);
+    EXPECT_EQ(trail[0]->SrcX, 144);
+    EXPECT_EQ(trail[0]->SrcY, 88);
+    EXPECT_EQ(trail[0]->Width, 24);
+    EXPECT_EQ(trail[0]->DrawLayer, 18);
+    EXPECT_EQ(trail[0]->ShrinkBlend, BlendAdd);
+    h.RunFrames(1);
+    EXPECT_EQ(h.Tasks<ShrinkGraphicEffectTask>().size(), 1u) << "none on odd frames";
+    h.RunFrames(3);
+    EXPECT_EQ(shot->SrcX, 144 + 24) << "frame 4: the second picture";
+    // x > ScrollX + 544 at x 545.5 on its 13th update.
+    h.RunFrames(8);
+    EXPECT_TRUE(shot->DeadFlag);
+    EXPECT_TRUE(h.Tasks<FireEffectTask>().empty());
+
+    auto* cleared = new EnemyMagicBulletTask(100, 100, 0.0, 3.5);
+    h.RunFrames(1);
+    ClearEnemyShots = 1;
+    h.RunFrames(1);
+    ClearEnemyShots = 0;
+    EXPECT_TRUE(cleared->DeadFlag);
+    EXPECT_EQ(h.Tasks<FireEffectTask>().size(), 1u);
+}
+
+TEST(WandWizardTask, WizardThatLosesItsFloorWhileAliveFallsAndGoesOnCasting) {
+    Harness h;
+    std::vector<std::string> rows = FloorRows(32);
+    rows[8].replace(12, 4, "####"); // a ledge under it: top at y 128
+    StartGroundMap(h, rows);
+    PlacePlayer(400.0, 200.0);
+    auto* wizard = new WandWizardTask(180, 128 - 80);
+    h.RunFrames(5);
+    ASSERT_EQ(wizard->OnSurface, 1);
+    ASSERT_EQ(wizard->PosY, 128.0 - 80);
+    for (int col = 12; col < 16; ++col)
+        Current().Layers[0].SetTile(col * 16, 8 * 16, 0);
+    h.RunFrames(1);
+    EXPECT_EQ(wizard->OnSurface, 0);
+    ASSERT_TRUE(h.RunUntil([&] { return wizard->OnSurface != 0; }, 60));
+    EXPECT_EQ(wizard->PosY, StandY) << "it fell to the floor under gravity";
+    EXPECT_EQ(wizard->PosX, 180.0);
+    EXPECT_EQ(wizard->Hp, 1);
+    ASSERT_TRUE(h.RunUntil([&] { return !Shots(h).empty(); }, 200)) << "and casts from there";
+    EXPECT_EQ(Shots(h)[0]->PosY, StandY + 30);
+}
+
+TEST(WandWizardTask, StunnedWizardStandsAsAPlatformAndAKnockedDownOneBurnsOut) {
+    Harness h;
+    StartGroundMap(h, FloorRows(32));
+    PlacePlayer(40.0, StandY + 48);
+    auto* wizard = new WandWizardTask(200, int(StandY));
+    RunToCast(h, wizard);
+    Strike(wizard, 20);
+    h.RunFrames(1);
+    ASSERT_EQ(wizard->State, EnemyStunned);
+    EXPECT_EQ(wizard->SrcX, 0);
+    EXPECT_EQ(wizard->SrcY, 80);
+    EXPECT_EQ(wizard->ChargeRadius, 0);
+    ASSERT_GT(wizard->BoxIndex, 0);
+    const SolidBox& box = SolidBoxes[wizard->BoxIndex];
+    EXPECT_EQ(box.Left, 224);
+    EXPECT_EQ(box.Top, int(StandY) + 16);
+    EXPECT_EQ(box.Right, 256);
+    EXPECT_EQ(box.Bottom, int(StandY) + 80);
+    ASSERT_TRUE(h.RunUntil([&] { return wizard->State != EnemyStunned; }, 200));
+    EXPECT_EQ(wizard->State, WandWizardTask::Idle);
+    EXPECT_EQ(wizard->SrcY, 0);
+    EXPECT_EQ(wizard->HitShape, ShapeBox);
+    EXPECT_TRUE(Shots(h).empty()) << "the stun cut the cast short";
+
+    Strike(wizard, 10);
+    h.RunFrames(1);
+    ASSERT_EQ(wizard->State, EnemyKnockedDown);
+    EXPECT_EQ(wizard->SrcX, 0);
+    EXPECT_EQ(wizard->SrcY, 80);
+    EXPECT_EQ(Gauge, 1);
+    ASSERT_TRUE(h.RunUntil([&] { return wizard->State == EnemyBurnOut; }, 60));
+    h.RunFrames(16);
+    EXPECT_EQ(wizard->SrcX, 80);
+    EXPECT_EQ(wizard->SrcY, 80);
+    EXPECT_EQ(wizard->DrawLayer, 16);
+    ASSERT_TRUE(h.RunUntil([&] { return wizard->DeadFlag != 0; }, 60));
+    EXPECT_EQ(Gauge, 1);
+}
