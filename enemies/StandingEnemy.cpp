@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-void MoveStandingBody(Character& enemy, const StandingBody& body, int32_t& contact, uint8_t& onSurface,
-                      bool hardHit) {
+void MoveStandingBody(Character& enemy, const StandingBody& body, int32_t& contact, uint8_t& onSurface, bool hardHit) {
     double boxX = enemy.PosX + body.BoxX;
     double boxY = enemy.PosY + body.BoxY;
     contact = Current().MoveBox(boxX, boxY, body.BoxW, body.BoxH, enemy.VelX, enemy.VelY, &enemy.AuxX, &enemy.AuxY,

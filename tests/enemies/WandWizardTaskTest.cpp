@@ -9,8 +9,8 @@
 #include "core/SolidBox.h"
 #include "effects/FireEffectTask.h"
 #include "effects/ShrinkGraphicEffectTask.h"
-#include "platform/Platform.h"
 #include "enemies/EnemyMagicBulletTask.h"
+#include "platform/Platform.h"
 #include "tests/enemies/GroundMap.h"
 #include "tests/enemies/StageEnemyFixture.h"
 
@@ -147,9 +147,9 @@ TEST(WandWizardTask, MagicShotPicksItsSpriteAndRotationFromItsVelocity) {
         int baseSrcX;
         double angle;
     } cases[] = {
-        {0.0, 3.5, 144, 0.0},       {0.0, -3.5, 144, Pi},       {3.5, 0.0, 144, Pi / 2},   {-3.5, 0.0, 144, -Pi / 2},
-        {2.0, 2.4, 192, 0.0},       {-2.0, 2.0, 192, -Pi / 2},  {2.0, -2.0, 192, Pi / 2},  {-2.0, -2.0, 192, Pi},
-        {0.0, -0.4, 192, -Pi / 2},  {0.0, 0.0, 192, -Pi / 2},   {1.0, 1.5, 144, 0.0},      {1.0, 1.5 - 1e-9, 192, 0.0},
+        {0.0, 3.5, 144, 0.0},      {0.0, -3.5, 144, Pi},      {3.5, 0.0, 144, Pi / 2},  {-3.5, 0.0, 144, -Pi / 2},
+        {2.0, 2.4, 192, 0.0},      {-2.0, 2.0, 192, -Pi / 2}, {2.0, -2.0, 192, Pi / 2}, {-2.0, -2.0, 192, Pi},
+        {0.0, -0.4, 192, -Pi / 2}, {0.0, 0.0, 192, -Pi / 2},  {1.0, 1.5, 144, 0.0},     {1.0, 1.5 - 1e-9, 192, 0.0},
     };
     Harness h;
     StartGroundMap(h, FloorRows(32));
@@ -169,12 +169,14 @@ TEST(WandWizardTask, MagicShotPicksItsSpriteAndRotationFromItsVelocity) {
 TEST(WandWizardTask, MagicShotStopsOnlyAtThePlainSolidTileAndAtSolidBoxesOtherThanAStunnedEnemys) {
     struct Case {
         const char* name;
-        int tile;     // in column 10 (x 160 to 175), 0 for none
-        int boxKind;  // a solid box over column 10, 0 for none
+        int tile;    // in column 10 (x 160 to 175), 0 for none
+        int boxKind; // a solid box over column 10, 0 for none
         bool stops;
     } cases[] = {
-        {"plain solid tile", 16, 0, true},   {"another solid code", 5, 0, false},
-        {"hook tile", 0x22, 0, false},       {"solid box", 0, BoxSolid, true},
+        {"plain solid tile", 16, 0, true},
+        {"another solid code", 5, 0, false},
+        {"hook tile", 0x22, 0, false},
+        {"solid box", 0, BoxSolid, true},
         {"stunned enemy's box", 0, BoxSetAside, false},
     };
     for (const Case& c : cases) {
