@@ -1,0 +1,468 @@
+#include "bosses/RaiwallGearTask.h"
+
+#include "bosses/BossLifeGaugeTask.h"
+#include "bosses/RaiwallGearWallTask.h"
+#include "bosses/RingBoundBulletTask.h"
+#include "bosses/WideAtkCollisionTask.h"
+#include "core/FrameState.h"
+#include "core/Geometry.h"
+#include "core/OnlyCollisionTask.h"
+#include "core/Progress.h"
+#include "core/SolidBox.h"
+#include "core/TaskTables.h"
+#include "enemies/EnemyBulletTask.h"
+#include "tests/bosses/RaiwallArena.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+
+namespace {
+constexpr int View = RaiwallArena::ViewX;
+
+std::array<int, 4> SegmentOf(const Character* c) {
+    return {int(c->PosX), int(c->PosY), c->HitW, c->HitH};
+}
+
+std::array<int, 4> BoxRect(int index) {
+    const SolidBox& b = SolidBoxes[index];
+    return {b.Left, b.Top, b.Right, b.Bottom};
+}
+
+void FeedAttackId(Character* task, int id, int power = 1) {
+    HitRecord attack;
+    attack.Kind = HitKindPlayerAttack;
+    attack.Power = power;
+    attack.OtherType = id;
+    Harness::FeedHit(task, attack);
+}
+
+void PutInState(RaiwallGearTask* boss, int state) {
+    boss->State = state;
+    boss->Frame = 0;
+}
+} // namespace
+
+TEST(RaiwallGearTask, WaitsAboveTheArenaWithItsWallsUntilTheViewIsLockedThere) {
+    RaiwallArena arena;
+    auto* boss = new RaiwallGearTask();
+    EXPECT_EQ(boss->TaskTable, TableEnemy);
+    EXPECT_EQ(boss->DrawLayer, 18);
+    EXPECT_EQ(boss->Persistent, 1);
+    EXPECT_EQ(boss->Hp, 48);
+    EXPECT_EQ(boss->Power, 2);
+    EXPECT_EQ(boss->HitShape, ShapeNone);
+    EXPECT_DOUBLE_EQ(boss->PosX, 8280);
+    EXPECT_DOUBLE_EQ(boss->PosY, -288);
+    EXPECT_EQ(boss->SheetStage, 31);
+
+    arena.Step();
+    auto walls = arena.H().Tasks<RaiwallGearWallTask>();
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_EQ(boss->PartsBuilt, 1);
+    EXPECT_EQ(boss->Walls[0]->WallSide, 0);
+    EXPECT_EQ(boss->Walls[1]->WallSide, 1);
+
+    struct Case {
+        const char* Name;
+        uint8_t Lock;
+        int CameraX;
+    };
+    const Case waits[] = {
+        {"no lock", 0, View},
+        {"left and down locked", LockLeft | LockDown, View},
+        {"locked short of the arena", LockLeft, 8016},
+    };
+    for (const Case& c : waits) {
+        Maps[CurrentMap].ScrollLock = c.Lock;
+        Maps[CurrentMap].CameraX = c.CameraX;
+        arena.Step();
+        EXPECT_EQ(boss->State, 0) << c.Name;
+        EXPECT_DOUBLE_EQ(boss->PosY, -288) << c.Name;
+        EXPECT_EQ(boss->WallSignal[0], -1) << c.Name;
+    }
+
+    Maps[CurrentMap].CameraX = View;
+    RaiwallArena::Lock();
+    arena.Step();
+    EXPECT_EQ(boss->State, 1);
+    EXPECT_DOUBLE_EQ(boss->PosY, -131);
+    EXPECT_EQ(boss->WallSignal[0], 1);
+    EXPECT_EQ(boss->WallSignal[1], 1);
+    EXPECT_EQ(arena.H().Tasks<RaiwallGearWallTask>().size(), 2u) << "the walls are built once";
+}
+
+TEST(RaiwallGearTask, TakesNoHarmBeforeItsGaugeThenFallsToItsHomeAndStretchesTheRail) {
+    RaiwallArena arena;
+    auto* boss = new RaiwallGearTask();
+    arena.Step();
+    RaiwallArena::Lock();
+    arena.Step();
+    ASSERT_EQ(boss->State, 1);
+    ASSERT_EQ(boss->Frame, 1);
+
+    // A sweep over the whole view meets nothing while the boss has no shape.
+    arena.Step(28);
+    new WideAtkCollisionTask(View - 64, -400, 640, 800, 0);
+    arena.Step();
+    EXPECT_EQ(boss->Frame, 30) << "its update saw frame 29";
+    EXPECT_EQ(boss->Hp, 48);
+    EXPECT_EQ(arena.H().FindTask<BossLifeGaugeTask>(), nullptr);
+
+    arena.Step();
+    EXPECT_NE(arena.H().FindTask<BossLifeGaugeTask>(), nullptr);
+    EXPECT_EQ(boss->GaugeBuilt, 1);
+    EXPECT_DOUBLE_EQ(boss->VelY, 8.0);
+    EXPECT_EQ(boss->HitShape, ShapeBox);
+
+    ASSERT_TRUE(arena.H().RunUntil([&] { return boss->RailActive == 1; }, 60));
+    EXPECT_EQ(boss->Frame, 71) << "the rail starts once the fall has stopped, 40 frames after it began";
+    EXPECT_EQ(boss->RailSpan, 219);
+    ASSERT_TRUE(arena.H().RunUntil([&] { return boss->State == 2; }, 60));
+    EXPECT_EQ(boss->RailSpan, 416);
+    EXPECT_EQ(boss->HomeY, 32);
+    EXPECT_EQ(boss->WallSignal[0], 2);
+    EXPECT_EQ(boss->WallSignal[1], 2);
+    for (RaiwallGearWallTask* wall : arena.H().Tasks<RaiwallGearWallTask>()) {
+        EXPECT_DOUBLE_EQ(wall->PosY, 0) << "risen long before";
+        EXPECT_EQ(wall->State, 2) << "updated after the boss, the walls follow the rail from this frame on";
+    }
+
+    // Body centre 8320, view centre 8320: the rail runs from the left wall's face to the right wall.
+    const std::array<int, 4> rects[6] = {
+        {8112, 64, 8160, 96}, {8160, 64, 8208, 96}, {8208, 64, 8320, 96},
+        {8320, 64, 8432, 96}, {8432, 64, 8480, 96}, {8480, 64, 8528, 96},
+    };
+    for (int b = 0; b < 6; ++b) {
+        ASSERT_GE(boss->RailBox[b], 1) << b;
+        if (boss->JointOpen[0] < 64 && boss->JointOpen[1] < 64) {
+            EXPECT_EQ(BoxRect(boss->RailBox[b]), rects[b]) << "box " << b;
+        }
+    }
+}
+
+TEST(RaiwallGearTask, TheRailYieldsToAHangingPlayerAndToTheSinkingGlide) {
+    RaiwallArena arena;
+    auto* boss = arena.FightingBoss();
+    ASSERT_EQ(boss->State, 2);
+    struct Case {
+        const char* Name;
+        int State, SrcX, SrcY;
+        double X, Y;
+        std::array<int, 4> LeftJoint;
+        std::array<int, 4> LeftEnd;
+    };
+    const Case cases[] = {
+        {"standing on the rail", 0, 0, 0, 8160, 16, {8160, 64, 8208, 96}, {8112, 64, 8160, 96}},
+        {"hanging under the closed left joint", 3, 0, 0, 8160, 70, {-2000, -2000, -2000, -2000}, {8112, 64, 8160, 96}},
+        {"hanging too low", 3, 0, 0, 8160, 86, {8160, 64, 8208, 96}, {8112, 64, 8160, 96}},
+        {"hanging beside the joint", 3, 0, 0, 8100, 70, {8160, 64, 8208, 96}, {8112, 64, 8160, 96}},
+        {"the glide that sinks through", 6, 384, 400, 8160, 16, {8160, 864, 8208, 896}, {8112, 864, 8160, 896}},
+        {"another glide frame", 6, 384, 352, 8160, 16, {8160, 64, 8208, 96}, {8112, 64, 8160, 96}},
+    };
+    for (const Case& c : cases) {
+        // Keep the joints shut and the body still while the placement is looked at.
+        boss->ArmTimer[0] = boss->ArmTimer[1] = 0;
+        boss->JointOpen[0] = boss->JointOpen[1] = 0;
+        PutInState(boss, 2);
+        PlayerState = c.State;
+        PlayerSrcX = c.SrcX;
+        PlayerSrcY = c.SrcY;
+        RaiwallArena::PutPlayer(c.X, c.Y);
+        arena.Step();
+        EXPECT_EQ(BoxRect(boss->RailBox[1]), c.LeftJoint) << c.Name;
+        EXPECT_EQ(BoxRect(boss->RailBox[0]), c.LeftEnd) << c.Name;
+    }
+}
+
+TEST(RaiwallGearTask, ARailBoxThatFindsNoRoomIsAddedOnceTheTableHasRoom) {
+    RaiwallArena arena;
+    auto* boss = arena.FightingBoss();
+    int held = boss->RailBox[3];
+    // Take every free entry, and the box itself away, so that the next placement finds no room.
+    SolidBoxes[held].Kind = BoxFree;
+    boss->RailBox[3] = -1;
+    while (AddSolidBox(0, 0, 1, 1, BoxSolid, 0, 0) > 0) {
+    }
+    boss->JointOpen[0] = boss->JointOpen[1] = 0;
+    arena.Step();
+    EXPECT_EQ(boss->RailBox[3], -1);
+    EXPECT_EQ(boss->RailBox[2] >= 1, true);
+    SolidBoxes[held].Kind = BoxFree;
+    arena.Step();
+    EXPECT_EQ(boss->RailBox[3], held);
+    EXPECT_EQ(BoxRect(held)[0], int(boss->PosX) + 40);
+}
+
+TEST(RaiwallGearTask, AHeavyBlowKnocksItToTheFloorThenItRecoversAndComesBackToTheRail) {
+    RaiwallArena arena;
+    auto* boss = arena.FightingBoss();
+    ASSERT_EQ(boss->HomeY, 32);
+    RaiwallArena::PutPlayer(8400, 200); // centre (8416, 224): right of the body, below it
+    boss->ArmTimer[0] = boss->ArmTimer[1] = 30;
+    boss->ChargeGlow = 0.5;
+    FeedAttackId(boss, 16);
+    arena.Step();
+    EXPECT_EQ(boss->State, 20);
+    EXPECT_EQ(boss->Hp, 47);
+    EXPECT_DOUBLE_EQ(boss->VelY, 12.0) << "the blow's knock, not halved: the hit box top lies above the player";
+    EXPECT_DOUBLE_EQ(boss->VelX, 6.0) << "toward the player";
+    EXPECT_EQ(boss->ArmTimer[0], 0);
+    EXPECT_EQ(boss->ChargeGlow, 0.0);
+
+    std::set<WideAtkCollisionTask*> sweeps;
+    double sweptAt = 0.0;
+    ASSERT_TRUE(arena.H().RunUntil(
+        [&] {
+            for (WideAtkCollisionTask* sweep : arena.H().Tasks<WideAtkCollisionTask>()) {
+                if (sweeps.insert(sweep).second)
+                    sweptAt = boss->PosY;
+                EXPECT_EQ(int(sweep->PosX), View - 64);
+                EXPECT_EQ(sweep->HitW, 640);
+                EXPECT_EQ(sweep->HitH, 480);
+                EXPECT_EQ(sweep->WideAtkFrames, 1);
+            }
+            return boss->State == 9;
+        },
+        60));
+    EXPECT_EQ(sweeps.size(), 1u) << "one sweep when the body passes y 192";
+    EXPECT_NEAR(sweptAt, 105.0, 1e-6) << "built at y 92.99.., seen after that frame's step";
+    EXPECT_NEAR(boss->PosY, 165.0, 1e-6) << "one more step would have passed 176";
+    EXPECT_EQ(boss->VelX, 0.0);
+
+    // A pull (attack id 17) holds it down for as long as it lasts.
+    for (int frame = 0; frame < 50; ++frame) {
+        FeedAttackId(boss, 17, 0);
+        arena.Step();
+    }
+    EXPECT_EQ(boss->State, 9);
+    arena.Step();
+    EXPECT_EQ(boss->State, 10);
+    ASSERT_TRUE(arena.H().RunUntil([&] { return boss->State == 3; }, 300));
+    EXPECT_DOUBLE_EQ(boss->PosY, 32);
+    EXPECT_EQ(boss->Side, -1);
+}
+
+TEST(RaiwallGearTask, DamageEndsItFromAnyStateAndItOutlivesItsWallsThroughItsOwnMapSwitch) {
+    struct Case {
+        const char* Name;
+        int State;
+    };
+    const Case cases[] = {{"in the joint beams", 2}, {"knocked down", 20}};
+    for (const Case& c : cases) {
+        RaiwallArena arena;
+        auto* boss = arena.FightingBoss();
+        boss->SideTimer[0] = 70; // a firing side beam
+        boss->ArmTimer[1] = 139; // a joint beam about to fire
+        arena.Step(2);
+        ASSERT_NE(boss->ArmCollider[1], nullptr) << c.Name;
+        if (c.State == 20) {
+            FeedAttackId(boss, 16);
+            arena.Step();
+            ASSERT_EQ(boss->State, 20) << c.Name;
+            arena.H().RunUntil([] { return Frozen == 0; }, 30);
+        }
+        boss->Hp = 1;
+        FeedAttackId(boss, 99);
+        PendingSubMap = -1;
+        HitStopRequest = 0;
+        arena.Step();
+        EXPECT_EQ(boss->State, 30) << c.Name;
+        EXPECT_EQ(boss->HitShape, ShapeNone) << c.Name;
+        EXPECT_EQ(boss->GuardMeter, 0) << c.Name;
+        EXPECT_EQ(ClearEnemyShots, 1) << c.Name;
+        EXPECT_EQ(GeneratorsEnabled, 0) << c.Name;
+        EXPECT_EQ(PendingSubMap, 1) << c.Name;
+        EXPECT_GE(HitStopRequest, 15) << c.Name;
+        EXPECT_EQ(BossDeathX[0], int(boss->PosX) + 40) << c.Name;
+        EXPECT_EQ(boss->ArmTimer[1], 0) << c.Name;
+        EXPECT_EQ(boss->ArmCollider[1], nullptr) << c.Name;
+        EXPECT_EQ(boss->SideCollider[0], nullptr) << c.Name;
+        for (auto* collider : boss->EmitCollider)
+            EXPECT_EQ(collider, nullptr) << c.Name;
+        auto sweeps = arena.H().Tasks<WideAtkCollisionTask>();
+        bool longSweep = false;
+        for (WideAtkCollisionTask* sweep : sweeps)
+            longSweep =
+                longSweep || (sweep->WideAtkFrames == 300 && sweep->HitW == 640 && int(sweep->PosX) == View - 64);
+        EXPECT_TRUE(longSweep) << c.Name;
+
+        ASSERT_TRUE(arena.H().RunUntil([&] { return boss->State == 31; }, 400)) << c.Name;
+        EXPECT_DOUBLE_EQ(boss->PosY, 64) << c.Name;
+        EXPECT_EQ(boss->RailSpan, 212) << c.Name;
+        arena.Step(2);
+        EXPECT_EQ(boss->LeftRail, 0) << c.Name;
+        EXPECT_EQ(boss->RailActive, 0) << c.Name;
+        for (int index : boss->RailBox)
+            EXPECT_EQ(index, -1) << c.Name;
+
+        // Its kept-task switch ends the walls; the boss lives on two frames more, then goes.
+        ASSERT_TRUE(arena.H().RunUntil([&] { return arena.H().Tasks<RaiwallGearWallTask>().empty(); }, 200)) << c.Name;
+        ASSERT_EQ(arena.H().FindTask<RaiwallGearTask>(), boss) << c.Name;
+        EXPECT_EQ(boss->State, 31) << c.Name;
+        EXPECT_EQ(boss->Frame, 90) << c.Name;
+        arena.Step(2);
+        EXPECT_EQ(boss->DeadFlag, 1) << c.Name << ": at frame 91";
+        arena.Step();
+        EXPECT_EQ(arena.H().FindTask<RaiwallGearTask>(), nullptr) << c.Name;
+        EXPECT_EQ(ClearEnemyShots, 0) << c.Name << ": the boss's end lets shots fly again";
+    }
+}
+
+TEST(RaiwallGearTask, MouthBulletsFollowTheRhythmOnlyWhileThePlayerIsAboveTheMouth) {
+    RaiwallArena arena;
+    auto* boss = arena.FightingBoss();
+    // Below the body: the rhythm never starts.
+    arena.Step(120);
+    EXPECT_EQ(boss->ShotClock, 0);
+    EXPECT_TRUE(arena.H().Tasks<EnemyBulletTask>().empty());
+
+    RaiwallArena::PutPlayer(8300, 0); // centre y 24, above the mouth
+    ASSERT_TRUE(arena.H().RunUntil([&] { return boss->ShotTimer[0] == 20; }, 100));
+    EXPECT_EQ(boss->ShotClock, 61);
+    EXPECT_GE(Distance(boss->ShotOffX[0], boss->ShotOffY[0], boss->ShotOffX[1], boss->ShotOffY[1]), 9.0);
+    int offX = boss->ShotOffX[0], offY = boss->ShotOffY[0];
+    double x = boss->PosX, y = boss->PosY;
+    arena.Step(15);
+    EXPECT_EQ(boss->ShotTimer[1], 20) << "the second beat takes the idle timer";
+    EXPECT_EQ(boss->ShotTimer[0], 5);
+    arena.Step(5);
+    EXPECT_EQ(boss->ShotTimer[0], 0);
+    EXPECT_TRUE(arena.H().Tasks<EnemyBulletTask>().empty());
+    arena.Step();
+    EXPECT_EQ(boss->ShotTimer[0], -1);
+    auto bullets = arena.H().Tasks<EnemyBulletTask>();
+    ASSERT_EQ(bullets.size(), 1u) << "21 frames after its timer was set";
+    EXPECT_EQ(bullets[0]->Kind, 1);
+    // It has made its first step toward the player already.
+    EXPECT_NEAR(bullets[0]->PosX - bullets[0]->VelX, int(x) + 31 + offX, 1e-9);
+    EXPECT_NEAR(bullets[0]->PosY - bullets[0]->VelY, int(y) + 7 + offY, 1e-9);
+    EXPECT_NEAR(std::hypot(bullets[0]->VelX, bullets[0]->VelY), 3.5, 1e-9);
+}
+
+TEST(RaiwallGearTask, AJointBeamOpensChargesFiresAndFadesWithItsColliderOnlyWhileFiring) {
+    RaiwallArena arena;
+    auto* boss = arena.FightingBoss();
+    ASSERT_TRUE(arena.H().RunUntil([&] { return boss->ArmTimer[0] > 0 || boss->ArmTimer[1] > 0; }, 40));
+    int k = boss->ArmTimer[0] > 0 ? 0 : 1;
+    EXPECT_EQ(boss->Side, k);
+    EXPECT_EQ(boss->DoorSignal[1 - k], 1) << "the door of the other side was asked to open";
+    EXPECT_EQ(boss->ArmX[k], k == 0 ? 8184 : 8456) << "written by the drawing: the joint's centre";
+    ASSERT_EQ(boss->ArmTimer[k], 2);
+    EXPECT_EQ(boss->JointOpen[k], 32);
+
+    arena.Step(58);
+    EXPECT_EQ(boss->ArmTimer[k], 60);
+    EXPECT_EQ(boss->ArmBeam[k], 0);
+    EXPECT_EQ(boss->JointOpen[k], 192);
+    arena.Step();
+    EXPECT_EQ(boss->ArmBeam[k], 1);
+    arena.Step(79);
+    EXPECT_EQ(boss->ArmBeam[k], 1);
+    EXPECT_EQ(boss->ArmCollider[k], nullptr);
+    arena.Step();
+    EXPECT_EQ(boss->ArmBeam[k], 2);
+    EXPECT_EQ(boss->ArmWidth[k], 16);
+    OnlyCollisionTask* collider = boss->ArmCollider[k];
+    ASSERT_NE(collider, nullptr);
+    EXPECT_EQ(collider->TaskTable, TableEnemyShot);
+    EXPECT_EQ(collider->Power, 2);
+    EXPECT_EQ(int(collider->PosX), boss->ArmX[k] - 8);
+    EXPECT_EQ(int(collider->PosY), 32 + 48);
+    EXPECT_EQ(collider->HitW, 16);
+    EXPECT_EQ(collider->HitH, 256 - 80) << "down to the floor";
+    arena.Step(20);
+    EXPECT_EQ(boss->ArmBeam[k], 3);
+    EXPECT_EQ(boss->ArmWidth[k], 15);
+    EXPECT_EQ(boss->ArmCollider[k], nullptr);
+    arena.Step(19);
+    EXPECT_EQ(boss->ArmWidth[k], 0);
+    arena.Step();
+    EXPECT_EQ(boss->ArmTimer[k], 0);
+    arena.Step();
+    EXPECT_EQ(boss->ArmBeam[k], 0);
+}
+
+TEST(RaiwallGearTask, TheEmitterPatternLeavesTheBeamsAroundTheBodyOffAndAimsAtThePlayersSide) {
+    struct Case {
+        const char* Name;
+        int ScreenX; // the body's left edge on screen
+        int Side;
+        std::array<int, 5> UpOff, DownOff; // emitters whose beam stays off, -1 for none
+    };
+    const Case cases[] = {
+        {"body on the left", 112, 0, {1, 2, 3, 0, 4}, {1, 2, 3, -1, -1}},
+        {"body on the right", 320, 1, {1, 7, 8, 6, 10}, {1, 7, 8, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        RaiwallArena arena;
+        auto* boss = arena.FightingBoss();
+        PutInState(boss, 5);
+        boss->PosX = View + c.ScreenX;
+        arena.Step(3);
+        EXPECT_EQ(boss->Side, c.Side) << c.Name;
+        for (int i = 0; i < 11; ++i) {
+            bool upOff = std::find(c.UpOff.begin(), c.UpOff.end(), i) != c.UpOff.end();
+            bool downOff = std::find(c.DownOff.begin(), c.DownOff.end(), i) != c.DownOff.end();
+            EXPECT_EQ(boss->EmitTimer[i][0] > 0, !upOff) << c.Name << " up " << i;
+            EXPECT_EQ(boss->EmitTimer[i][1] > 0, !downOff) << c.Name << " down " << i;
+        }
+        EXPECT_EQ(boss->EmitTimer[11][0], 0);
+        EXPECT_EQ(boss->SideTimer[0], 2);
+
+        // Below the rail: the downward beams, the outer ones slanting outward.
+        RaiwallArena::PutPlayer(8300, 200);
+        arena.Step(62);
+        ASSERT_EQ(boss->EmitBeam[0][1], 2) << c.Name;
+        OnlyCollisionTask* outer = boss->EmitCollider[c.Side == 0 ? 0 : 10];
+        ASSERT_NE(outer, nullptr) << c.Name;
+        EXPECT_EQ(outer->HitShape, ShapeSegment);
+        EXPECT_EQ(int(outer->PosX), c.Side == 0 ? View + 80 - 5 : View + 432 + 5) << c.Name;
+        EXPECT_EQ(int(outer->PosY), int(boss->PosY) + 64) << c.Name;
+        EXPECT_EQ(outer->HitW, c.Side == 0 ? -15 : 15) << c.Name;
+        EXPECT_EQ(outer->HitH, 48) << c.Name;
+        OnlyCollisionTask* middle = boss->EmitCollider[5];
+        ASSERT_NE(middle, nullptr) << c.Name;
+        EXPECT_EQ(int(middle->PosX), View + 256 - 3) << c.Name << ": leaning toward the player's centre (8316)";
+        EXPECT_EQ(middle->HitH, 60);
+        EXPECT_EQ(boss->EmitCollider[1] == nullptr || int(boss->EmitCollider[1]->PosX) < View - 900, true);
+    }
+}
+
+TEST(RaiwallGearTask, ASideBeamBladeStaysAtTheBodysSideUntilItFiresBelow) {
+    RaiwallArena arena;
+    auto* boss = arena.FightingBoss();
+    ASSERT_NE(boss->SideCollider[0], nullptr);
+    ASSERT_NE(boss->SideCollider[1], nullptr);
+    int x = int(boss->PosX), y = int(boss->PosY);
+    EXPECT_EQ(SegmentOf(boss->SideCollider[0]), (std::array<int, 4>{x - 40, y + 20, 40, -16}));
+    EXPECT_EQ(SegmentOf(boss->SideCollider[1]), (std::array<int, 4>{x + 80, y + 4, 40, 16}));
+    boss->SideTimer[0] = boss->SideTimer[1] = 61;
+    arena.Step(3); // firing from 61, its step moving to 1 at 63
+    EXPECT_EQ(boss->SideBeam[0], 2);
+    EXPECT_EQ(boss->SideAnim[0], 1);
+    EXPECT_EQ(SegmentOf(boss->SideCollider[0]), (std::array<int, 4>{x + 5, y + 82, -15, 48}));
+    EXPECT_EQ(int(boss->SideCollider[1]->PosX), x + 75);
+}
+
+TEST(RaiwallGearTask, WallsThatOutliveTheirBossStopReadingIt) {
+    RaiwallArena arena;
+    auto* boss = arena.FightingBoss();
+    arena.Step();
+    auto walls = arena.H().Tasks<RaiwallGearWallTask>();
+    ASSERT_EQ(walls.size(), 2u);
+    ASSERT_EQ(walls[0]->State, 2);
+    boss->DeadFlag = 1;
+    arena.Step();
+    ASSERT_EQ(arena.H().FindTask<RaiwallGearTask>(), nullptr);
+    for (RaiwallGearWallTask* wall : walls) {
+        EXPECT_EQ(wall->Signal, nullptr);
+        EXPECT_EQ(wall->GearY, nullptr);
+    }
+    double y = walls[0]->PosY;
+    arena.Step(5);
+    EXPECT_EQ(walls[0]->PosY, y);
+}
