@@ -466,3 +466,37 @@ TEST(RaiwallGearTask, WallsThatOutliveTheirBossStopReadingIt) {
     arena.Step(5);
     EXPECT_EQ(walls[0]->PosY, y);
 }
+
+TEST(RaiwallGearTask, TheRingShotChargesInTheFirstCycleOnlyAndLeavesTheMouthAtTheRingSpeed) {
+    RaiwallArena arena;
+    auto* boss = arena.FightingBoss();
+    PutInState(boss, 8);
+    boss->Cycle = 0;
+    boss->Side = -1;
+    boss->ArmTimer[0] = boss->ArmTimer[1] = 0;
+    ASSERT_TRUE(arena.H().RunUntil([&] { return boss->Frame == 70; }, 80));
+    EXPECT_DOUBLE_EQ(boss->ChargeGlow, 1.0);
+    EXPECT_EQ(boss->Cycle, 1);
+    EXPECT_GE(boss->Side, 0);
+    EXPECT_EQ(boss->DoorSignal[1 - boss->Side], 1);
+    EXPECT_TRUE(arena.H().Tasks<RingBoundBulletTask>().empty());
+    arena.Step();
+    EXPECT_EQ(boss->ChargeGlow, 0.0);
+    auto rings = arena.H().Tasks<RingBoundBulletTask>();
+    ASSERT_EQ(rings.size(), 1u);
+    RingBoundBulletTask* ring = rings[0];
+    EXPECT_NEAR(std::hypot(ring->VelX, ring->VelY), 3.5, 1e-9);
+    double angle = std::fabs(std::atan2(ring->VelX, -ring->VelY)) * 180 / 3.141592653589793;
+    EXPECT_GE(angle, 144.0 - 15 - 1e-9) << "thrown downward, to one side";
+    EXPECT_LE(angle, 144.0 + 15 + 1e-9);
+    EXPECT_EQ(ring->Flip, ring->VelX <= 0 ? 1 : 0);
+    // It took its first step in the frame it was thrown.
+    EXPECT_NEAR(ring->PosX - ring->VelX, int(boss->PosX) + 40, 1e-9);
+    EXPECT_NEAR(ring->PosY - ring->VelY, int(boss->PosY) + 68, 1e-9);
+
+    // The second cycle throws nothing; then the loop starts over with the joint beams.
+    ASSERT_TRUE(arena.H().RunUntil([&] { return boss->State == 2; }, 200));
+    EXPECT_EQ(boss->Cycle, 0);
+    EXPECT_EQ(boss->ChargeGlow, 0.0);
+    EXPECT_EQ(arena.H().Tasks<RingBoundBulletTask>().size(), 1u);
+}

@@ -1,0 +1,106 @@
+#include "bosses/RaiwallGearTask.h"
+
+#include "core/TaskTables.h"
+#include "tests/bosses/RaiwallArena.h"
+#include "tests/core/FixtureFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+// Every pixel of the fixture "raiwall" sheet names its source point and is never black.
+uint32_t RaiwallColour(int x, int y) {
+    return 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 0x40u;
+}
+
+// The arena with the boss's sheet in the map's graphics list.
+void AddRaiwallSheet(Harness& h) {
+    std::string map = h.ReadDataFile("map/test.txt");
+    size_t at = map.find("1\netc\n");
+    ASSERT_NE(at, std::string::npos);
+    map.replace(at, 6, "2\netc\nraiwall\n");
+    h.WriteDataFile("map/test.txt", map);
+    std::vector<uint32_t> pixels(256 * 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            pixels[size_t(y) * 256 + x] = RaiwallColour(x, y);
+    WritePng(h.DataPath("graphics/raiwall.png").string(), 256, 256, pixels.data());
+}
+
+// A boss on its rail, standing still: no beams, no bullets (the player stands below the mouth).
+RaiwallGearTask* QuietBoss(RaiwallArena& arena) {
+    RaiwallGearTask* boss = arena.FightingBoss();
+    boss->State = 7; // recentring: nothing moves before its frame 10
+    boss->Frame = 20;
+    boss->VelX = boss->VelY = 0.0;
+    boss->ArmTimer[0] = boss->ArmTimer[1] = 0;
+    boss->SideTimer[0] = boss->SideTimer[1] = 0;
+    arena.Step();
+    return boss;
+}
+} // namespace
+
+TEST(RaiwallGearDraw, TheRightHalfAloneDrawsOnlyItsEndBesideTheBody) {
+    struct Case {
+        const char* Name;
+        uint8_t LeftRail;
+        bool EndAtWall, EndBesideBody;
+    };
+    const Case cases[] = {
+        {"both halves", 1, true, false},
+        {"the left half burst", 0, false, true},
+    };
+    for (const Case& c : cases) {
+        RaiwallArena arena(AddRaiwallSheet);
+        RaiwallGearTask* boss = QuietBoss(arena);
+        ASSERT_NE(boss->Graphic, 0);
+        boss->LeftRail = c.LeftRail;
+        arena.Step();
+        int x = int(boss->PosX) - ScrollX;
+        int y = int(boss->PosY) - ScrollY;
+        // The right end (56, 32, 56 x 64): at the wall from R - 48, or at x + 98 beside the body. Its bottom rows
+        // lie below the rail pieces, the wheels and the clamps.
+        int wallEnd = 8528 - 48 - ScrollX;
+        EXPECT_EQ(arena.H().Pixel(wallEnd + 20, y + 16 + 60) == RaiwallColour(56 + 20, 32 + 60), c.EndAtWall) << c.Name;
+        EXPECT_EQ(arena.H().Pixel(x + 98 + 40, y + 16 + 60) == RaiwallColour(56 + 40, 32 + 60), c.EndBesideBody)
+            << c.Name;
+        // The left end (0, 32) from L - 8 goes with the left half.
+        int leftEnd = 8112 - 8 - ScrollX;
+        EXPECT_EQ(arena.H().Pixel(leftEnd + 4, y + 16 + 60) == RaiwallColour(4, 32 + 60), c.LeftRail == 1) << c.Name;
+    }
+}
+
+TEST(RaiwallGearDraw, EmittersOneAndNineNeverShowABeamWhateverTheirPhase) {
+    RaiwallArena arena(AddRaiwallSheet);
+    RaiwallGearTask* boss = QuietBoss(arena);
+    for (int i : {1, 2, 9})
+        boss->EmitTimer[i][1] = 61; // the downward beams start firing
+    arena.Step();
+    int y = int(boss->PosY) - ScrollY;
+    ASSERT_EQ(boss->EmitBeam[1][1], 2);
+    ASSERT_EQ(boss->EmitBeam[9][1], 2);
+    ASSERT_EQ(boss->EmitBeam[2][1], 2);
+    // Screen x 96 + 32 i; the beam (16 x 80) hangs from y + 64.
+    const uint32_t empty = arena.H().Pixel(200, 250);
+    EXPECT_EQ(arena.H().Pixel(96 + 32 * 2, y + 100), RaiwallColour(4 * 16 + 8, 176 + 36)) << "emitter 2 fires";
+    EXPECT_EQ(arena.H().Pixel(96 + 32 * 1, y + 100), empty);
+    EXPECT_EQ(arena.H().Pixel(96 + 32 * 9, y + 100), empty);
+}
+
+TEST(RaiwallGearDraw, AJointBeamFallsToTheFloorWhateverTheRailsHeight) {
+    for (double height : {32.0, 112.0}) {
+        RaiwallArena arena(AddRaiwallSheet);
+        RaiwallGearTask* boss = QuietBoss(arena);
+        boss->PosY = height;
+        boss->ArmTimer[0] = 140; // fires in the next update
+        arena.Step();
+        ASSERT_EQ(boss->ArmBeam[0], 2);
+        int beamX = boss->ArmX[0] - ScrollX;
+        const uint32_t empty = arena.H().Pixel(200, 280);
+        EXPECT_NE(arena.H().Pixel(beamX, 255), empty) << height;
+        EXPECT_EQ(arena.H().Pixel(beamX, 256), empty) << height << ": the floor stops it";
+        EXPECT_NE(arena.H().Pixel(beamX, int(height) + 48 + 2), empty) << height << ": from under the joint";
+    }
+}
