@@ -80,10 +80,14 @@ void KillCollider(OnlyCollisionTask*& collider) {
     collider = nullptr;
 }
 
-// Keeps a segment collider in the enemy shots' table at (x, y) along (dx, dy), building it when missing.
+// Keeps a segment collider in the enemy shots' table at (x, y) along (dx, dy), building it when missing. The boss
+// holds its colliders by plain pointer and persists through a kept-task switch, so they persist with it: the boss
+// alone ends them.
 void PlaceSegment(OnlyCollisionTask*& collider, int x, int y, int dx, int dy, int power) {
-    if (!collider)
+    if (!collider) {
         collider = new OnlyCollisionTask(0, 0, 0, 0, ShapeSegment, TableEnemyShot, 0, power, 0, nullptr, nullptr, 0);
+        collider->Persistent = 1;
+    }
     collider->SetRect(x, y, dx, dy, -1);
 }
 
@@ -130,6 +134,9 @@ RaiwallGearTask::~RaiwallGearTask() {
     for (auto*& collider : EmitCollider)
         KillCollider(collider);
     for (auto*& collider : SideCollider)
+        KillCollider(collider);
+    // A joint beam ends with its phase; a boss gone mid-beam takes it along, or nothing would ever end it.
+    for (auto*& collider : ArmCollider)
         KillCollider(collider);
     ClearEnemyShots = 0;
     // A wall that outlives its boss (a defeat whose map switch did not happen) stops reading the boss.
@@ -651,6 +658,7 @@ void RaiwallGearTask::RunJointBeams() {
             int top = int(PosY) + 48;
             ArmCollider[k] = new OnlyCollisionTask(ArmX[k] - 8, top, 16, FloorY - top, ShapeBox, TableEnemyShot, 0,
                                                    Power, 0, nullptr, nullptr, 0);
+            ArmCollider[k]->Persistent = 1;
         }
         if (ArmBeam[k] != 2 || Hp <= 0)
             KillCollider(ArmCollider[k]);

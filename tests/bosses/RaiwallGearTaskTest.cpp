@@ -500,3 +500,20 @@ TEST(RaiwallGearTask, TheRingShotChargesInTheFirstCycleOnlyAndLeavesTheMouthAtTh
     EXPECT_EQ(boss->ChargeGlow, 0.0);
     EXPECT_EQ(arena.H().Tasks<RingBoundBulletTask>().size(), 1u);
 }
+
+TEST(RaiwallGearTask, AnotherKeptTaskSwitchWhileItWaitsLeavesItsCollidersWithIt) {
+    RaiwallArena arena;
+    auto* boss = new RaiwallGearTask();
+    arena.Step(2);
+    ASSERT_NE(boss->SideCollider[0], nullptr) << "the blades at its sides exist from the start";
+    ASSERT_EQ(boss->SideCollider[0]->Persistent, 1);
+    // Some other defeat leads on to the next map, keeping the tasks that persist: the boss does.
+    EXPECT_EQ(arena.H().StartMapScene("./map/test.txt", true), -5);
+    ASSERT_EQ(arena.H().FindTask<RaiwallGearTask>(), boss);
+    EXPECT_TRUE(arena.H().Tasks<RaiwallGearWallTask>().empty()) << "the walls do not persist";
+    EXPECT_EQ(boss->Walls[0], nullptr);
+    EXPECT_EQ(boss->Walls[1], nullptr);
+    arena.Step(3);
+    ASSERT_NE(boss->SideCollider[1], nullptr);
+    EXPECT_EQ(int(boss->SideCollider[1]->PosX), int(boss->PosX) + 80);
+}
