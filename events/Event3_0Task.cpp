@@ -1,5 +1,6 @@
 #include "events/Event3_0Task.h"
 
+#include "bosses/RaiwallGearTask.h"
 #include "core/MapData.h"
 #include "core/MapObjectFactory.h"
 #include "core/PlayerState.h"
@@ -29,7 +30,8 @@ void Event3_0Task::Update() {
 
     switch (State) {
     case Building:
-        // The RaiwallGear comes in here once it exists (it places itself above the arena).
+        // It places itself above the arena and waits there for the player.
+        new RaiwallGearTask();
         new FogTask();
         State = Waiting;
         break;
