@@ -1,0 +1,305 @@
+#include "bosses/WingedWarriorTask.h"
+
+#include "bosses/BossLifeGaugeTask.h"
+#include "bosses/SplitBigBulletTask.h"
+#include "core/FrameState.h"
+#include "core/OnlyCollisionTask.h"
+#include "effects/FallingObjectTask.h"
+#include "enemies/EnemyBulletTask.h"
+#include "tests/bosses/ArenaFixture.h"
+#include "tests/player/ScoreAttackScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+using StageEnemyFixture::SheetPixel;
+using StageEnemyFixture::Strike;
+
+constexpr int CameraX = 6880; // the view's centre is at 7136, between the two posts
+
+// Two ledges under the posts (top y 208) and the arena floor between them (top y 272).
+int ArenaFloor(int column) {
+    if ((column >= 430 && column <= 441) || (column >= 454 && column <= 465))
+        return 13;
+    return 17;
+}
+
+ArenaSpec WingArena(int nextStage = 22) {
+    ArenaSpec spec;
+    spec.CameraX = CameraX;
+    spec.Stage = 21;
+    spec.NextStage = nextStage;
+    spec.Graphic = "wing";
+    spec.FloorRow = ArenaFloor;
+    return spec;
+}
+
+// The boss dropped in at its left post, standing in its first pose.
+WingedWarriorTask* LandedBoss(Arena& arena) {
+    auto* boss = new WingedWarriorTask(6968, 0);
+    EXPECT_TRUE(arena.StepUntil([&] { return boss->State == 1; }, 200));
+    return boss;
+}
+
+// Forces a state as the state machine would enter it.
+void Enter(WingedWarriorTask* boss, int state) {
+    boss->State = state;
+    boss->Frame = 0;
+}
+
+TEST(WingedWarriorTaskTest, DropsOntoItsPostThenLeapsAcrossFiringAndBackToTheMiddle) {
+    Arena arena(WingArena());
+    auto* boss = new WingedWarriorTask(6968, 0);
+    EXPECT_EQ(boss->PosY, -128.0);
+    arena.Step();
+    ASSERT_NE(arena.H.FindTask<BossLifeGaugeTask>(), nullptr);
+    ASSERT_NE(boss->GuardCollider, nullptr);
+    EXPECT_EQ(boss->GuardCollider->TaskTable, TableEnemy);
+    EXPECT_EQ(boss->GuardCollider->HurtMode, 1);
+
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 1; }, 200));
+    EXPECT_EQ(boss->PosY, 96.0); // on the ledge, 112 tall
+    EXPECT_EQ(boss->PosX, 6968.0);
+    EXPECT_EQ(boss->NextState, 2);
+    EXPECT_EQ(boss->Falling, 0);
+
+    ASSERT_TRUE(arena.StepUntil([&] { return !arena.H.Tasks<SplitBigBulletTask>().empty(); }, 200));
+    EXPECT_EQ(boss->State, 2);
+    EXPECT_EQ(boss->Frame, 53) << "the bolt leaves on frame 52 of the leap";
+    EXPECT_EQ(boss->HandCharge[0], 0) << "left of the view's centre the left hand charged and fired";
+    EXPECT_EQ(boss->LeftArmSrcX, 256);
+    EXPECT_EQ(arena.H.Tasks<SplitBigBulletTask>().size(), 1u);
+
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 1; }, 200));
+    EXPECT_NEAR(boss->PosX, 7306.0, 8.0) << "lands on the far post, nudged 2 outward";
+    EXPECT_EQ(boss->PosY, 96.0);
+    EXPECT_EQ(boss->NextState, 3);
+
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 3; }, 40));
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 1; }, 200));
+    EXPECT_NEAR(boss->PosX, CameraX + 224.0, 8.0);
+    EXPECT_EQ(boss->PosY, 160.0);
+    EXPECT_EQ(boss->NextState, 4);
+}
+
+// A heavy hit that counted, on the body or on the shield, makes heavy hits miss until the guard flash has run
+// down: through the seventh frame after it, not on the eighth.
+TEST(WingedWarriorTaskTest, HeavyHitsAreIgnoredWhileTheGuardFlashRuns) {
+    struct Case {
+        bool OnShield;
+        int LaterFrame;
+        int LaterLoss;
+    };
+    const Case cases[] = {{false, 7, 0}, {false, 8, 1}, {true, 7, 0}, {true, 8, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shield " << c.OnShield << ", frame " << c.LaterFrame);
+        Arena arena(WingArena());
+        WingedWarriorTask* boss = LandedBoss(arena);
+        ASSERT_NE(boss->GuardCollider, nullptr);
+        Character* first = c.OnShield ? static_cast<Character*>(boss->GuardCollider) : boss;
+        Strike(first, 18);
+        arena.Step();
+        EXPECT_EQ(boss->Hp, 43);
+        EXPECT_EQ(boss->State, 1) << "a heavy hit without knock-down leaves the pose";
+        // The heavy hit's hit-stop holds the boss still: count its own updates.
+        const int32_t tick = boss->FrameTick;
+        ASSERT_TRUE(arena.StepUntil([&] { return boss->FrameTick == tick + c.LaterFrame - 1; }, 60));
+        Strike(boss, 16);
+        arena.Step();
+        ASSERT_EQ(boss->FrameTick, tick + c.LaterFrame);
+        EXPECT_EQ(boss->Hp, 43 - c.LaterLoss);
+        EXPECT_EQ(boss->State, 21) << "any id-16 record presses it down, counted or not";
+    }
+}
+
+// The body's hit counts first; a hit on the shield counts like one on the body; the shared records keep the same
+// attack from counting again on the next frame, on either of them (an attack that moves from the body onto the
+// shield included).
+TEST(WingedWarriorTaskTest, AnAttackOnBodyOrShieldCountsOnceForBoth) {
+    struct Case {
+        bool Body, Shield;
+    };
+    const Case cases[] = {{true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "body " << c.Body << ", shield " << c.Shield);
+        Arena arena(WingArena());
+        WingedWarriorTask* boss = LandedBoss(arena);
+        OnlyCollisionTask* shield = boss->GuardCollider;
+        ASSERT_NE(shield, nullptr);
+        if (c.Body)
+            Strike(boss, 10);
+        if (c.Shield)
+            Strike(shield, 10);
+        arena.Step();
+        EXPECT_EQ(boss->Hp, 43);
+        EXPECT_EQ(boss->FlashTimer, 5);
+        Strike(boss, 10);
+        Strike(shield, 10);
+        arena.Step();
+        EXPECT_EQ(boss->Hp, 43);
+    }
+}
+
+TEST(WingedWarriorTaskTest, AKnockDownSlidesAndRecoversIntoTheLeap) {
+    Arena arena(WingArena());
+    WingedWarriorTask* boss = LandedBoss(arena);
+    arena.Step(10);
+    Strike(boss, 16);
+    arena.Step();
+    EXPECT_EQ(boss->State, 21) << "pressed onto the floor, it starts to slide in the same frame";
+    EXPECT_EQ(boss->PosY, 96.0);
+    EXPECT_EQ(boss->SlideVel, 6.0) << "left of 7016 it slides to the right";
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 13; }, 200));
+    EXPECT_LT(std::abs(boss->SlideVel), 0.25);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 1; }, 40));
+    EXPECT_EQ(boss->NextState, 2);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(boss->WingAngle[1][k], boss->WingRest[1][k]);
+}
+
+TEST(WingedWarriorTaskTest, TheBarrageFiresNineShotsEightFramesApartFromFrame90) {
+    Arena arena(WingArena());
+    WingedWarriorTask* boss = LandedBoss(arena);
+    Enter(boss, 11);
+    const int32_t tick = boss->FrameTick; // the state's frame is FrameTick - tick - 1
+    std::set<EnemyBulletTask*> seen;
+    std::vector<int> shotFrames;
+    while (boss->State == 11 && arena.Step()) {
+        for (EnemyBulletTask* shot : arena.H.Tasks<EnemyBulletTask>())
+            if (seen.insert(shot).second)
+                shotFrames.push_back(boss->FrameTick - tick - 1);
+        ASSERT_LT(arena.H.Frame(), 400);
+    }
+    EXPECT_EQ(shotFrames, (std::vector<int>{90, 98, 106, 114, 122, 130, 138, 146, 154}));
+    EXPECT_EQ(boss->State, 12);
+    EXPECT_EQ(boss->HeadSrcX, 32) << "left of the view's centre it raises the right arm";
+    EXPECT_EQ(boss->HandCharge[1], 1);
+}
+
+// From the middle of the view the swoop dips and climbs back to its height at the edge on the player's side.
+TEST(WingedWarriorTaskTest, TheSwoopFromTheMiddleEndsAtTheEdgeOnThePlayersSide) {
+    struct Case {
+        double PlayerX;
+        double EndX;
+    };
+    const Case cases[] = {{CameraX + 40.0, CameraX + 16.0}, {CameraX + 460.0, CameraX + 496.0 - 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.PlayerX);
+        Arena arena(WingArena());
+        WingedWarriorTask* boss = LandedBoss(arena);
+        arena.PlaceObserver(c.PlayerX, 200);
+        boss->PosX = CameraX + 256 - 32;
+        boss->PosY = 40;
+        Enter(boss, 6);
+        ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 7; }, 300));
+        // It dips from above its hover height, so it climbs back a little past the mirrored point.
+        EXPECT_NEAR(boss->PosX, c.EndX, 20.0);
+        EXPECT_EQ(boss->PosY, 40.0);
+        EXPECT_EQ(boss->HoverY, 40);
+    }
+}
+
+TEST(WingedWarriorTaskTest, PlumesCycleWhileSpreadAndTheirDyingEndsTheReturn) {
+    Arena arena(WingArena());
+    WingedWarriorTask* boss = LandedBoss(arena);
+    boss->WingSpread[0] = boss->WingSpread[1] = 8;
+    Enter(boss, 5);
+    arena.Step(21); // through frame 20
+    struct Case {
+        int A, B;
+    };
+    const Case expected[] = {{256, 160}, {256, 192}, {160, 192}, {160, 192}, {192, 224}, {192, 224},
+                             {224, 224}, {224, 256}, {256, 256}, {256, 256}, {160, 160}};
+    for (const Case& e : expected) {
+        SCOPED_TRACE(boss->Frame);
+        EXPECT_EQ(boss->PlumeSrcA[1], e.A);
+        EXPECT_EQ(boss->PlumeSrcB[1], e.B);
+        arena.Step();
+    }
+
+    Enter(boss, 10);
+    boss->VelX = boss->VelY = 0;
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State != 10; }, 40));
+    EXPECT_EQ(boss->State, 0);
+    EXPECT_EQ(boss->NextState, 11);
+    EXPECT_EQ(boss->Falling, 1);
+    EXPECT_EQ(boss->PlumeOn[0], 0);
+    EXPECT_LE(boss->PlumeSrcA[0], 64);
+}
+
+// A defeat on the ground falls and stays; one in flight flutters to (7136, 48). Either way the boss outlives the
+// kept switch, forgets its shield there (even on a map of the same stage value) and bursts into its pieces.
+TEST(WingedWarriorTaskTest, TheDefeatLeadsIntoTheNextMapAndBurstsIntoPieces) {
+    struct Case {
+        bool InAir;
+        int NextStage;
+        size_t Pieces;
+    };
+    const Case cases[] = {{false, 22, 7}, {false, 21, 7}, {true, 22, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "in air " << c.InAir << ", next stage " << c.NextStage);
+        Arena arena(WingArena(c.NextStage));
+        WingedWarriorTask* boss = LandedBoss(arena);
+        if (c.InAir) {
+            boss->WingSpread[0] = boss->WingSpread[1] = 8;
+            Enter(boss, 5);
+            ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 6; }, 200));
+        }
+        boss->Hp = 1;
+        Strike(boss, 10);
+        arena.Step();
+        EXPECT_EQ(boss->State, c.InAir ? 31 : 30);
+        EXPECT_EQ(boss->Falling, c.InAir ? 0 : 1);
+        EXPECT_EQ(boss->HitShape, ShapeNone);
+        EXPECT_EQ(ClearEnemyShots, 1);
+        EXPECT_EQ(GeneratorsEnabled, 0);
+        EXPECT_EQ(PendingSubMap, 1);
+
+        ASSERT_TRUE(arena.StepUntil(
+            [&] { return Current().Valid && std::string(Current().Path).find("next") != std::string::npos; }, 400));
+        ASSERT_EQ(Alive<WingedWarriorTask>(arena.H).size(), 1u);
+        EXPECT_EQ(boss->GuardCollider, nullptr);
+        EXPECT_TRUE(arena.H.Tasks<OnlyCollisionTask>().empty());
+        ASSERT_TRUE(arena.StepUntil([&] { return boss->DeadFlag != 0; }, 20));
+        EXPECT_EQ(boss->Frame, 161);
+        if (c.InAir) {
+            EXPECT_NEAR(boss->PosX, 7136.0, 8.0);
+            EXPECT_NEAR(boss->PosY, 48.0, 4.0);
+        } else {
+            EXPECT_EQ(boss->PosY, 96.0);
+        }
+        EXPECT_EQ(Alive<FallingObjectTask>(arena.H).size(), c.Pieces);
+        arena.Step();
+        EXPECT_TRUE(arena.H.Tasks<WingedWarriorTask>().empty());
+        EXPECT_EQ(ClearEnemyShots, 0);
+    }
+}
+
+// Arms raised below 192 hide both wings; a spread right wing shows its root left of the right arm.
+TEST(WingedWarriorTaskTest, ASpreadWingIsDrawnOnlyWhileTheArmsAreLowered) {
+    struct Case {
+        int Arms;
+        bool WingShown;
+    };
+    const Case cases[] = {{192, true}, {64, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Arms);
+        Arena arena(WingArena());
+        WingedWarriorTask* boss = LandedBoss(arena);
+        boss->WingSpread[0] = boss->WingSpread[1] = 8;
+        boss->LeftArmSrcX = boss->RightArmSrcX = c.Arms;
+        Enter(boss, 5); // nothing changes before its frame 10
+        arena.Step();
+        int c0 = int(boss->PosX) + 32 - CameraX;
+        int y = int(boss->PosY);
+        EXPECT_EQ(arena.H.Pixel(c0 + 20, y + 2) == SheetPixel(244, 2), c.WingShown);
+        EXPECT_EQ(arena.H.Pixel(c0 + 4, y + 4), SheetPixel(boss->HeadSrcX + 20, 4)) << "the head";
+    }
+}
+
+} // namespace
