@@ -1,0 +1,261 @@
+#include "bosses/UroboneTask.h"
+
+#include "bosses/TurnLaserTask.h"
+#include "core/FrameState.h"
+#include "core/OnlyCollisionTask.h"
+#include "core/SolidBox.h"
+#include "enemies/EnemyBulletTask.h"
+#include "gimmicks/BridgeTreeTask.h"
+#include "tests/bosses/ArenaFixture.h"
+#include "tests/player/ScoreAttackScene.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+using StageEnemyFixture::SheetPixel;
+using StageEnemyFixture::Strike;
+
+constexpr int CameraX = 6144; // the view's centre is at 6400, between the pillars at 6232 and 6584
+
+ArenaSpec ForestArena(int nextStage = 22) {
+    ArenaSpec spec;
+    spec.WidthTiles = 420;
+    spec.CameraX = CameraX;
+    spec.Stage = 21;
+    spec.NextStage = nextStage;
+    spec.Graphic = "urobone";
+    return spec;
+}
+
+// Built off the right edge of the view, as the forest event builds it.
+UroboneTask* SwimIn(Arena& arena) {
+    arena.PlaceObserver(CameraX + 300, 200);
+    return new UroboneTask(CameraX + 512);
+}
+
+// The state frames at which the boss built its vertical lasers while it stayed in its state (no hit-stop runs in
+// these scenes, so the boss updates every frame).
+// these scenes, so the boss updates every frame). A turning laser's second beam is not the boss's.
+std::vector<int> NewLaserFrames(Arena& arena, UroboneTask* boss, int state, int maxFrames) {
+    std::set<TurnLaserTask*> seen;
+    for (TurnLaserTask* laser : arena.H.Tasks<TurnLaserTask>())
+        seen.insert(laser);
+    std::vector<int> frames;
+    for (int n = 0; n < maxFrames && boss->State == state && arena.Step(); ++n)
+        for (TurnLaserTask* laser : arena.H.Tasks<TurnLaserTask>())
+            if (seen.insert(laser).second && laser->Direction == 2)
+                frames.push_back(boss->State == state ? boss->Frame - 1 : -1);
+    return frames;
+}
+
+TEST(UroboneTaskTest, SwimsInAndStopsAtTheViewCentreForFourLasersWithItsBodyFrozen) {
+    Arena arena(ForestArena());
+    UroboneTask* boss = SwimIn(arena);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 3; }, 120));
+    EXPECT_EQ(boss->PosX, CameraX + 256 - 48.0);
+    EXPECT_EQ(boss->LaserStance, 1);
+    EXPECT_EQ(boss->NextStop, 0);
+    const std::vector<double> bodyX(boss->SegX, boss->SegX + UroboneTask::SegmentCount);
+
+    EXPECT_EQ(NewLaserFrames(arena, boss, 3, 240), (std::vector<int>{62, 107, 152, 197}));
+    EXPECT_EQ(boss->HeadAngle, -3.141592653589793 / 2);
+    EXPECT_EQ(std::vector<double>(boss->SegX, boss->SegX + UroboneTask::SegmentCount), bodyX);
+
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 0; }, 40));
+    EXPECT_EQ(boss->HeadAngle, 0.0);
+    EXPECT_EQ(boss->VelX, -6.0);
+    EXPECT_EQ(boss->LaserStance, 0);
+}
+
+// Lasers at the centre, down the left pillar, along the bottom, up the right pillar into the hover, the hop, up
+// again and along the top: only that climb up the right pillar leads back to the lasers.
+TEST(UroboneTaskTest, CirclesThePillarsAndStopsForLasersOnlyAfterClimbingTheRightOne) {
+    Arena arena(ForestArena());
+    UroboneTask* boss = SwimIn(arena);
+    std::vector<int> states{boss->State};
+    for (int n = 0; n < 1300 && arena.Step(); ++n)
+        if (boss->State != states.back())
+            states.push_back(boss->State);
+    EXPECT_EQ(states, (std::vector<int>{0, 3, 0, 1, 0, 2, 4, 5, 6, 2, 0, 3}));
+}
+
+// The hover's laser is armed at its frame 54 only when the player is low enough; otherwise the hover goes back to
+// frame 23 and neither the laser nor the tail bullet of frame 60 ever comes.
+TEST(UroboneTaskTest, TheHoverFiresOnlyAtAPlayerLowEnough) {
+    struct Case {
+        double PlayerY;
+        size_t Lasers, Bullets;
+    };
+    const Case cases[] = {{150, 1, 1}, {-40, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.PlayerY);
+        Arena arena(ForestArena());
+        UroboneTask* boss = SwimIn(arena);
+        ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 5; }, 800));
+        arena.PlaceObserver(CameraX + 300, c.PlayerY);
+        arena.Step(95);
+        EXPECT_EQ(boss->State, 5);
+        EXPECT_EQ(arena.H.Tasks<TurnLaserTask>().size(), c.Lasers);
+        for (TurnLaserTask* laser : arena.H.Tasks<TurnLaserTask>())
+            EXPECT_EQ(laser->Direction, 1);
+        EXPECT_EQ(arena.H.Tasks<EnemyBulletTask>().size(), c.Bullets);
+        EXPECT_EQ(boss->LaserCount, int(c.Lasers));
+    }
+}
+
+// The platform follows the body where it lies along the top or the bottom of the arena, and is parked far above
+// the map when no segment lies at either row.
+TEST(UroboneTaskTest, TheBodyIsAPlatformOnlyWhereItLiesAlongTheTopOrTheBottom) {
+    struct Case {
+        double SegmentY;
+        int Top, Left, Right;
+    };
+    const Case cases[] = {{32, 24, 6292, 6508}, {216, 208, 6292, 6508}, {100, -1000, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.SegmentY);
+        Arena arena(ForestArena());
+        UroboneTask* boss = SwimIn(arena);
+        ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 3; }, 120)); // the body stands still meanwhile
+        for (int i = 0; i < UroboneTask::SegmentCount; ++i) {
+            boss->SegX[i] = 6300 + i * 200.0 / 59;
+            boss->SegY[i] = c.SegmentY;
+        }
+        arena.Step();
+        ASSERT_GE(boss->BodyBox, 1);
+        const SolidBox& box = SolidBoxes[boss->BodyBox];
+        EXPECT_EQ(box.Top, c.Top);
+        EXPECT_EQ(box.Bottom, c.Top + 16);
+        if (c.Left >= 0) {
+            EXPECT_EQ(box.Left, c.Left);
+            EXPECT_EQ(box.Right, c.Right);
+        }
+    }
+}
+
+// A player standing on the body along the bottom rides with it, except in states 12 and 13 near the left pillar.
+TEST(UroboneTaskTest, TheBodyCarriesAPlayerStandingOnIt) {
+    struct Case {
+        int PlayerState;
+        bool Carried;
+    };
+    const Case cases[] = {{0, true}, {12, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.PlayerState);
+        Arena arena(ForestArena());
+        UroboneTask* boss = SwimIn(arena);
+        ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 1; }, 800));
+        ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 0; }, 400));
+        const SolidBox& box = SolidBoxes[boss->BodyBox];
+        ASSERT_EQ(box.Top, 208);
+        arena.PlaceObserver(box.Left + 4, 208 - 32);
+        ASSERT_LT(PlayerX, boss->ArenaLeft + 32);
+        PlayerState = c.PlayerState;
+        PlayerOnGround = 1;
+        PushX = 0;
+        arena.Step();
+        ASSERT_EQ(box.Top, 208);
+        EXPECT_EQ(PushX, c.Carried ? boss->VelX : 0.0);
+    }
+}
+
+TEST(UroboneTaskTest, AKnockDownDropsItToTheFloorWithEverySegmentDragged) {
+    Arena arena(ForestArena());
+    UroboneTask* boss = SwimIn(arena);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 0 && boss->Frame > 5 && boss->PosY < 0; }, 400));
+    for (int32_t& state : boss->SegState)
+        state = UroboneTask::Carried;
+    Strike(boss, 16);
+    arena.Step();
+    EXPECT_EQ(boss->State, 20);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 21; }, 60));
+    EXPECT_EQ(boss->PosY, 176.0);
+    EXPECT_EQ(boss->DrawLayer, 18);
+    for (int i = 0; i < UroboneTask::SegmentCount; ++i)
+        EXPECT_EQ(boss->SegState[i], UroboneTask::Dragged) << i;
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 10; }, 200));
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 2; }, 400));
+}
+
+// Whether or not the next map has another stage value, the kept switch removes the colliders and the serpent
+// neither keeps nor rebuilds any.
+TEST(UroboneTaskTest, AfterAMapChangeItKeepsNoColliders) {
+    for (int nextStage : {22, 21}) {
+        SCOPED_TRACE(nextStage);
+        Arena arena(ForestArena(nextStage));
+        UroboneTask* boss = SwimIn(arena);
+        arena.Step(5);
+        EXPECT_EQ(arena.H.Tasks<OnlyCollisionTask>().size(), 6u);
+        EXPECT_EQ(arena.H.StartMapScene("./map/next.txt", true), -5) << "only the mapchip sheets are missing";
+        ASSERT_EQ(Current().StageValue, nextStage);
+        arena.Step(10);
+        ASSERT_EQ(Alive<UroboneTask>(arena.H).size(), 1u);
+        EXPECT_TRUE(arena.H.Tasks<OnlyCollisionTask>().empty());
+        EXPECT_EQ(boss->NoColliders, 1);
+        EXPECT_EQ(boss->TailCollider, nullptr);
+        EXPECT_EQ(boss->JawCollider[0], nullptr);
+        EXPECT_EQ(boss->RibCollider[2], nullptr);
+    }
+}
+
+// The defeat sheds the body segment by segment, flies the head to the right pillar, plants the bridge tree there
+// and switches to the next map with the tasks kept.
+TEST(UroboneTaskTest, TheDefeatShedsTheBodyAndLeavesTheBridgeTree) {
+    Arena arena(ForestArena());
+    UroboneTask* boss = SwimIn(arena);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 0 && boss->Frame > 5; }, 400));
+    boss->Hp = 1;
+    Strike(boss, 10);
+    arena.Step();
+    EXPECT_EQ(boss->State, 30);
+    EXPECT_EQ(boss->HitShape, ShapeNone);
+    EXPECT_EQ(ClearEnemyShots, 1);
+    EXPECT_EQ(GeneratorsEnabled, 0);
+    EXPECT_EQ(PendingSubMap, 1);
+    for (int i = 0; i < UroboneTask::SegmentCount; ++i)
+        EXPECT_EQ(boss->SegState[i], UroboneTask::Carried) << i;
+
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 32; }, 800));
+    EXPECT_EQ(boss->ArenaLeft, 6400);
+    EXPECT_EQ(boss->SegState[0], UroboneTask::Carried);
+    for (int i = 1; i < UroboneTask::SegmentCount; ++i)
+        EXPECT_EQ(boss->SegState[i], UroboneTask::Falling) << i;
+
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 33; }, 400));
+    // The boss goes in the sweep of the switch that follows its last frame: watch the tables, not the pointer.
+    ASSERT_TRUE(arena.StepUntil([&] { return arena.H.Tasks<UroboneTask>().empty(); }, 400));
+    arena.Step(2);
+    EXPECT_NE(std::string(Current().Path).find("next"), std::string::npos);
+    EXPECT_TRUE(arena.H.Tasks<UroboneTask>().empty());
+    EXPECT_EQ(Alive<BridgeTreeTask>(arena.H).size(), 1u) << "the tree went along into the next map";
+}
+
+// The head passes behind the pillars on layer 20 and in front of them on layer 18.
+TEST(UroboneTaskTest, TheHeadIsDrawnBehindOrInFrontOfThePillarByItsLayer) {
+    struct Case {
+        int Layer;
+        bool PillarShown;
+    };
+    const Case cases[] = {{20, true}, {18, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Layer);
+        Arena arena(ForestArena());
+        UroboneTask* boss = SwimIn(arena);
+        arena.Step();
+        boss->State = 10; // resuming: nothing moves before its frame 20
+        boss->Frame = 0;
+        boss->PosX = 6232 - 48;
+        boss->PosY = 0;
+        boss->VelX = boss->VelY = 0;
+        boss->DrawLayer = c.Layer;
+        arena.Step();
+        // Screen (70, 70): inside the head (x 40..136, y 0..80) and the left pillar (x 64..112), clear of the body.
+        EXPECT_EQ(arena.H.Pixel(70, 70) == SheetPixel(192 + 6, 96 + 6), c.PillarShown);
+        EXPECT_EQ(arena.H.Pixel(70, 100), SheetPixel(192 + 6, 96 + 4)) << "below the head the pillar shows";
+    }
+}
+
+} // namespace
