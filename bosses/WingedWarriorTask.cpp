@@ -868,8 +868,8 @@ void WingedWarriorTask::FireDrop(int j) {
 
 void WingedWarriorTask::FireFan() {
     int t = Frame - 18;
-    // Late in a long rise t / 4 would reach 18 and divide by zero: the fan then keeps its narrowest spread.
-    int d = std::max(1, 18 - t / 4);
+    // Fans come at t = 16, 28, 40, ...: t / 4 skips 18, so d is never 0.
+    int d = 18 - t / 4;
     for (int k = 0; k < 3; ++k) {
         int dx = 32 + 12 * k;
         int dy = 18 - 2 * k;

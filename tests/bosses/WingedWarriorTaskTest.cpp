@@ -222,6 +222,13 @@ TEST(WingedWarriorTaskTest, PlumesCycleWhileSpreadAndTheirDyingEndsTheReturn) {
         arena.Step();
     }
 
+    // The first fan of the rise: three bullets to each side on frame 34 (t = 16), none before.
+    ASSERT_EQ(boss->Frame, 32);
+    arena.Step(2);
+    EXPECT_TRUE(arena.H.Tasks<EnemyBulletTask>().empty());
+    arena.Step();
+    EXPECT_EQ(arena.H.Tasks<EnemyBulletTask>().size(), 6u);
+
     Enter(boss, 10);
     boss->VelX = boss->VelY = 0;
     ASSERT_TRUE(arena.StepUntil([&] { return boss->State != 10; }, 40));
