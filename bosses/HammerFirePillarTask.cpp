@@ -77,6 +77,11 @@ void HammerFirePillarTask::Update() {
     DrawRegist();
 }
 
+void HammerFirePillarTask::LoseStopFlag() {
+    StopFlag = nullptr;
+    State = Sinking;
+}
+
 void HammerFirePillarTask::Draw() {
     if (DeadFlag)
         return;

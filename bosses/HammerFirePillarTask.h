@@ -13,6 +13,8 @@ public:
     HammerFirePillarTask(int x, int unused1, int unused2, int delay, int32_t* stopFlag);
     void Update() override;
     void Draw() override;
+    // The owner of the stop flag is going away: the pillar forgets the flag and sinks.
+    void LoseStopFlag();
 
     int32_t FireDelay;
     int32_t* StopFlag;

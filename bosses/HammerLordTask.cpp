@@ -83,9 +83,21 @@ HammerLordTask::HammerLordTask() : Character(-1, 2688, 96) {
 }
 
 HammerLordTask::~HammerLordTask() {
-    if (HammerCollider && !DeletingAllTasks())
-        HammerCollider->DeadFlag = 1;
+    if (!DeletingAllTasks()) {
+        if (HammerCollider)
+            HammerCollider->DeadFlag = 1;
+        ReleasePillars();
+    }
     ClearEnemyShots = 0;
+}
+
+// A pillar reads its stop flag from the boss every frame: one still burning when the boss goes would read freed
+// memory, so it is told to sink now instead.
+void HammerLordTask::ReleasePillars() {
+    for (int slot = 0; slot < TaskCounts[TableEnemyShot]; ++slot)
+        if (auto* pillar = dynamic_cast<HammerFirePillarTask*>(TaskTables[TableEnemyShot][slot]))
+            if (pillar->StopFlag == &PillarStop)
+                pillar->LoseStopFlag();
 }
 
 void HammerLordTask::Shift(int dx, int dy) {

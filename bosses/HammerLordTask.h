@@ -79,6 +79,7 @@ private:
     void ParkHeadBox();
     void UpdateHeadHazard();
     void UpdateOrbs();
+    void ReleasePillars();
     void PutOutHammer();
     void RaiseLyingHammer();
     void ThrowPieces();
