@@ -1,6 +1,7 @@
 #include "bosses/RaiwallGearTask.h"
 
 #include "bosses/BossLifeGaugeTask.h"
+#include "bosses/HammerGroundFireTask.h"
 #include "bosses/RaiwallGearWallTask.h"
 #include "bosses/RingBoundBulletTask.h"
 #include "bosses/SpawnBigExplosion.h"
@@ -92,8 +93,8 @@ void PlaceSegment(OnlyCollisionTask*& collider, int x, int y, int dx, int dy, in
 }
 
 // The ground fire each joint beam lights along the floor.
-void LightGroundFire(int /*x*/, int /*delay*/) {
-    // the hammer's ground fire is built here once it exists: new HammerGroundFireTask(x, FloorY, delay)
+void LightGroundFire(int x, int delay) {
+    new HammerGroundFireTask(x, FloorY, delay);
 }
 
 int RailLeft(int span) {

@@ -1,5 +1,6 @@
 #include "events/Event1_2Task.h"
 
+#include "bosses/HammerLordTask.h"
 #include "core/FrameState.h"
 #include "core/MapData.h"
 #include "core/MapObjectFactory.h"
@@ -68,7 +69,7 @@ void Event1_2Task::Update() {
     case InArena:
         AutoScrollRight();
         if (State == EnteringArena) {
-            // The HammerLord (2688, 96) is built here once it exists.
+            new HammerLordTask();
             State = InArena;
         }
         break;

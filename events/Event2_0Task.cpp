@@ -1,5 +1,6 @@
 #include "events/Event2_0Task.h"
 
+#include "bosses/WingedWarriorTask.h"
 #include "core/MapData.h"
 #include "core/MapObjectFactory.h"
 #include "core/PlayerState.h"
@@ -27,8 +28,9 @@ void Event2_0Task::Update() {
     case Scrolling:
         AutoScrollRight();
         if (map.CameraX >= 6912) {
-            // The winged warrior comes in here once it exists, at x 6968 when the player's centre is more than
-            // 256 px right of the camera, else at 7304.
+            // Always on the side of the arena away from the player.
+            bool playerRight = PlayerX + PlayerWidth / 2 - map.CameraX > 256;
+            new WingedWarriorTask(playerRight ? 6968 : 7304, 0);
             State = Done;
         }
         break;

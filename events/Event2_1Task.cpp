@@ -1,5 +1,6 @@
 #include "events/Event2_1Task.h"
 
+#include "bosses/UroboneTask.h"
 #include "core/MapData.h"
 #include "core/MapObjectFactory.h"
 #include "core/PlayerState.h"
@@ -41,7 +42,7 @@ void Event2_1Task::Update() {
     case Scrolling:
         AutoScrollRight();
         if (map.CameraX >= 6144) {
-            // The Urobone (ScrollX + 512) comes in here once it exists.
+            new UroboneTask(ScrollX + 512);
             State = Done;
         }
         break;

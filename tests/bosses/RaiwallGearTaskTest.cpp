@@ -1,5 +1,7 @@
 #include "bosses/RaiwallGearTask.h"
 
+#include "bosses/HammerGroundFireTask.h"
+
 #include "bosses/BossLifeGaugeTask.h"
 #include "bosses/RaiwallGearWallTask.h"
 #include "bosses/RingBoundBulletTask.h"
@@ -363,9 +365,22 @@ TEST(RaiwallGearTask, AJointBeamOpensChargesFiresAndFadesWithItsColliderOnlyWhil
     arena.Step(79);
     EXPECT_EQ(boss->ArmBeam[k], 1);
     EXPECT_EQ(boss->ArmCollider[k], nullptr);
+    EXPECT_TRUE(arena.H().Tasks<HammerGroundFireTask>().empty());
     arena.Step();
     EXPECT_EQ(boss->ArmBeam[k], 2);
     EXPECT_EQ(boss->ArmWidth[k], 16);
+    // The beam sets the floor on fire from the joint outward, 34 px and 4 frames apart, between the walls.
+    int fires = 0;
+    for (HammerGroundFireTask* fire : arena.H().Tasks<HammerGroundFireTask>()) {
+        int away = std::abs(fire->FireBaseX - boss->ArmX[k]);
+        EXPECT_EQ(away % 34, 17) << fire->FireBaseX;
+        EXPECT_EQ(fire->FireDelay, 4 * (away / 34 + 1)) << fire->FireBaseX;
+        EXPECT_EQ(fire->FireBaseY, 256);
+        EXPECT_GT(fire->FireBaseX, 8112);
+        EXPECT_LT(fire->FireBaseX, 8528);
+        ++fires;
+    }
+    EXPECT_EQ(fires, 12) << "ten toward the far wall, two toward the near one";
     OnlyCollisionTask* collider = boss->ArmCollider[k];
     ASSERT_NE(collider, nullptr);
     EXPECT_EQ(collider->TaskTable, TableEnemyShot);

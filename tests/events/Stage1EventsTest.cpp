@@ -6,6 +6,7 @@
 #include "events/Event1_3Task.h"
 #include "events/ShutBlockTask.h"
 
+#include "bosses/HammerLordTask.h"
 #include "core/FrameState.h"
 #include "core/Scroll.h"
 #include "tests/events/EventScene.h"
@@ -167,10 +168,12 @@ TEST(Stage1EventsTest, TowerBoundsTheViewByRegionLaunchesTheCarriersOnceAndScrol
     scene.PlacePlayer(2200, 200);
     scene.H.RunFrames(1);
     EXPECT_EQ(m.ScrollLock, LockLeft | LockDown);
+    EXPECT_TRUE(scene.H.Tasks<HammerLordTask>().empty()) << "built on entering the arena's state, next frame";
     int before = m.CameraX;
     scene.H.RunFrames(10);
     EXPECT_EQ(m.CameraX, before + 40);
     EXPECT_EQ(ScrollX, m.CameraX);
+    EXPECT_EQ(scene.H.Tasks<HammerLordTask>().size(), 1u) << "built once";
 }
 
 TEST(Stage1EventsTest, TowerAndLastMapEventsActOnlyOnTheirOwnStage) {

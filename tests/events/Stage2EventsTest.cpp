@@ -5,6 +5,8 @@
 #include "events/Event2_3Task.h"
 #include "events/WaterPushTask.h"
 
+#include "bosses/UroboneTask.h"
+#include "bosses/WingedWarriorTask.h"
 #include "core/FrameState.h"
 #include "core/PlayerState.h"
 #include "core/Scroll.h"
@@ -14,22 +16,37 @@
 
 #include <gtest/gtest.h>
 
-TEST(Stage2EventsTest, WarriorRoadLocksAtTheLineAndScrollsIntoTheArena) {
-    EventMap map;
-    map.Width = 500;
-    map.CameraX = 6800;
-    map.StartRecords = {EventRecord(56)};
-    EventScene scene(map);
-    scene.PlacePlayer(7040, 100);
-    scene.H.RunFrames(2);
-    EXPECT_EQ(Current().ScrollLock, 0);
-    scene.PlacePlayer(7041, 100);
-    scene.H.RunFrames(1);
-    EXPECT_EQ(Current().ScrollLock, LockLeft | LockDown);
-    scene.H.RunFrames(28);
-    EXPECT_EQ(ScrollX, 6912);
-    scene.H.RunFrames(5);
-    EXPECT_EQ(ScrollX, 6912) << "the fight holds the view";
+TEST(Stage2EventsTest, WarriorRoadLocksAtTheLineScrollsIntoTheArenaAndBringsTheWarriorInAwayFromThePlayer) {
+    struct Case {
+        double PlayerAtArena; // the stand-in's corner; its centre is 24 px right
+        double WarriorX;
+    };
+    const Case cases[] = {{7041, 7304}, {7144, 7304}, {7144.5, 6968}};
+    for (const Case& c : cases) {
+        EventMap map;
+        map.Width = 500;
+        map.CameraX = 6800;
+        map.StartRecords = {EventRecord(56)};
+        EventScene scene(map);
+        scene.PlacePlayer(7040, 100);
+        scene.H.RunFrames(2);
+        EXPECT_EQ(Current().ScrollLock, 0);
+        scene.PlacePlayer(7041, 100);
+        scene.H.RunFrames(1);
+        EXPECT_EQ(Current().ScrollLock, LockLeft | LockDown);
+        scene.H.RunFrames(27);
+        EXPECT_EQ(ScrollX, 6908);
+        EXPECT_TRUE(scene.H.Tasks<WingedWarriorTask>().empty());
+        scene.PlacePlayer(c.PlayerAtArena, 100);
+        scene.H.RunFrames(1);
+        EXPECT_EQ(ScrollX, 6912);
+        auto warriors = scene.H.Tasks<WingedWarriorTask>();
+        ASSERT_EQ(warriors.size(), 1u);
+        EXPECT_EQ(warriors[0]->PosX, c.WarriorX) << c.PlayerAtArena;
+        scene.H.RunFrames(5);
+        EXPECT_EQ(ScrollX, 6912) << "the fight holds the view";
+        EXPECT_EQ(scene.H.Tasks<WingedWarriorTask>().size(), 1u);
+    }
 }
 
 TEST(Stage2EventsTest, UroboneRoadRewritesLocksAndTheBottomBoundByPositionUntilThePlayerPassesTheArenaLine) {
@@ -55,11 +72,17 @@ TEST(Stage2EventsTest, UroboneRoadRewritesLocksAndTheBottomBoundByPositionUntilT
     }
     // Past the line the bounds stay as they are and the view scrolls to the arena.
     scene.PlacePlayer(1000, 100);
-    scene.H.RunFrames(36);
+    scene.H.RunFrames(35);
+    EXPECT_TRUE(scene.H.Tasks<UroboneTask>().empty());
+    scene.H.RunFrames(1);
     EXPECT_EQ(ScrollX, 6144);
     EXPECT_EQ(Current().ScrollLock, LockLeft | LockDown);
+    auto urobones = scene.H.Tasks<UroboneTask>();
+    ASSERT_EQ(urobones.size(), 1u);
+    EXPECT_EQ(urobones[0]->PosX, 6144 + 512) << "in from the right edge of the view";
     scene.H.RunFrames(3);
     EXPECT_EQ(ScrollX, 6144);
+    EXPECT_EQ(scene.H.Tasks<UroboneTask>().size(), 1u);
 }
 
 TEST(Stage2EventsTest, RiverLocksByStretchKeepsTheWaterTranslucentAndFadesTheMusicAtItsEnd) {

@@ -5,6 +5,7 @@
 #include "events/Event3_1Task.h"
 #include "events/FogTask.h"
 
+#include "bosses/RaiwallGearTask.h"
 #include "core/Scroll.h"
 #include "tests/events/EventScene.h"
 #include "tests/gimmicks/GimmickScene.h"
@@ -22,6 +23,7 @@ TEST(Stage3EventsTest, RailArenaSwapsTheBackgroundsAtOneCameraPositionInBothDire
     scene.PlacePlayer(2900, 100);
     scene.H.RunFrames(1);
     ASSERT_EQ(scene.H.Tasks<FogTask>().size(), 1u);
+    ASSERT_EQ(scene.H.Tasks<RaiwallGearTask>().size(), 1u) << "the boss waits from the stage's start";
     struct Case {
         int CameraX, Near, Far;
     };
@@ -34,6 +36,7 @@ TEST(Stage3EventsTest, RailArenaSwapsTheBackgroundsAtOneCameraPositionInBothDire
         EXPECT_EQ(m.Layers[6].Alpha, c.Far) << c.CameraX;
     }
     EXPECT_EQ(scene.H.Tasks<FogTask>().size(), 1u) << "built on the first frame only";
+    EXPECT_EQ(scene.H.Tasks<RaiwallGearTask>().size(), 1u);
 
     m.CameraX = 7900;
     scene.PlacePlayer(8224, 100);
