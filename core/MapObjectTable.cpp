@@ -78,7 +78,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 66 VineTrapInWaterFlowGeneratorTask
     BuildVineTrapInWaterFlowGeneratorTask,
     // 67 SwordTailGeneratorTask
-    nullptr,
+    BuildSwordTailGeneratorTask,
     // 68 Event2_3Task
     BuildEvent2_3Task,
     // 69 GultroiTask

@@ -1,0 +1,321 @@
+// The sword-tail fish of the waterfall: its generator, the silhouette that slides down behind the water and the
+// flying fish with its tail, on a map whose camera stands still.
+#include "enemies/SwordTailTask.h"
+#include "enemies/SwordTailGeneratorTask.h"
+#include "enemies/SwordTailInWaterfallTask.h"
+
+#include "core/FrameState.h"
+#include "core/MapObjectFactory.h"
+#include "core/OnlyCollisionTask.h"
+#include "core/SolidBox.h"
+#include "core/TaskTables.h"
+#include "effects/SplashWaterfallTask.h"
+#include "tests/enemies/WaterfallScene.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace WaterfallScene;
+
+namespace {
+constexpr double Pi = std::numbers::pi;
+
+class SwordTailTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Start(h, {});
+        PlacePlayer(240, 120);
+    }
+    // Runs frames until the fish is in the state, or has died; false when it never got there.
+    bool RunToState(SwordTailTask* fish, int32_t state, int maxFrames) {
+        return h.RunUntil([&] { return fish->State == state || fish->DeadFlag; }, maxFrames) && !fish->DeadFlag;
+    }
+    Harness h;
+};
+
+std::vector<SwordTailTask*> LiveFish(const Harness& h) {
+    std::vector<SwordTailTask*> found;
+    for (auto* fish : h.Tasks<SwordTailTask>())
+        if (!fish->DeadFlag)
+            found.push_back(fish);
+    return found;
+}
+} // namespace
+
+TEST_F(SwordTailTest, MapRecordBuildsAGeneratorWithItsStripLayerAndType) {
+    MapObjectData record;
+    record.Kind = 67;
+    record.X = 300;
+    record.Y = 40;
+    record.H = 500;
+    record.P1 = 21;
+    record.P2 = 3;
+    SpawnMapObject(record);
+    auto* generator = h.FindTask<SwordTailGeneratorTask>();
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(generator->TypeId, 67);
+    EXPECT_EQ(generator->TaskTable, TableGeneral);
+    EXPECT_EQ(generator->PosX, 300);
+    EXPECT_EQ(generator->PosY, 40);
+    EXPECT_EQ(generator->TopY, 40);
+    EXPECT_EQ(generator->BottomY, 540);
+    EXPECT_EQ(generator->DrawLayer, 21);
+    EXPECT_EQ(generator->Phase, 210);
+    EXPECT_EQ(generator->Period, 400);
+}
+
+TEST_F(SwordTailTest, GeneratorSendsASilhouetteOnItsPhaseOnlyNearTheViewAndWhileNoFishOfItsOwnLives) {
+    struct Case {
+        const char* Name;
+        int X, Type;
+        int32_t LiveCount;
+        bool Sends;
+    } cases[] = {
+        {"near the view", 560, 0, 0, true},     {"far right of the view", 592, 0, 0, false},
+        {"left of the view", -80, 0, 0, false}, {"a fish of its own alive", 200, 1, 1, false},
+        {"an unknown type", 200, 6, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* generator = new SwordTailGeneratorTask(c.X, 100, 400, 20, c.Type);
+        generator->LiveCount = c.LiveCount;
+        int phase = c.Type < 6 ? generator->Phase : 10;
+        int sentAt = -1;
+        for (int frame = 0; frame <= phase; ++frame) {
+            h.RunFrames(1);
+            if (sentAt < 0 && !h.Tasks<SwordTailInWaterfallTask>().empty())
+                sentAt = frame;
+        }
+        EXPECT_EQ(sentAt, c.Sends ? phase : -1);
+        if (c.Sends) {
+            auto* shape = h.FindTask<SwordTailInWaterfallTask>();
+            EXPECT_EQ(shape->PosX, c.X);
+            EXPECT_EQ(shape->PosY, 100 - 32 + 5) << "it has already slid one step";
+            EXPECT_EQ(shape->TopY, 100);
+            EXPECT_EQ(shape->BottomY, 400);
+            EXPECT_EQ(shape->DrawLayer, 20);
+            EXPECT_EQ(shape->LiveCounter, &generator->LiveCount);
+            EXPECT_EQ(generator->LiveCount, 0) << "only the fish takes a place in the count";
+        }
+        generator->DeadFlag = 1;
+        for (auto* shape : h.Tasks<SwordTailInWaterfallTask>())
+            shape->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+TEST_F(SwordTailTest, SilhouetteSlowsAboveTheStripBottomThenLeavesTheWaterAsAFishFacingThePlayer) {
+    // The player stands right of it, far below: the strip's bottom decides where it stops.
+    PlacePlayer(400, 1000);
+    int32_t count = 0;
+    auto* shape = new SwordTailInWaterfallTask(100, -32, 0, 352, 20, &count);
+    EXPECT_EQ(shape->Alpha, 80);
+    EXPECT_EQ(shape->Brightness, 0);
+    EXPECT_GE(shape->HeightOffset, -64);
+    EXPECT_LE(shape->HeightOffset, 0);
+    double prevAngle = 0.0;
+    int turns = 0;
+    while (shape->State == SwordTailInWaterfallTask::Slide) {
+        double y = shape->PosY;
+        h.RunFrames(1);
+        if (y <= 272) {
+            ASSERT_EQ(shape->VelY, 5.0) << "full speed until it passes y " << y;
+        }
+        double step = shape->Angle - prevAngle;
+        if (step != 0.0) {
+            EXPECT_NEAR(std::fabs(step), Pi / 20, 1e-9);
+            EXPECT_LT(step, 0.0) << "a player down and to the right turns it counter-clockwise";
+            ++turns;
+        }
+        prevAngle = shape->Angle;
+        ASSERT_LT(h.Frame(), 400);
+    }
+    EXPECT_GT(turns, 0) << "it turns once it has slowed below 4.5";
+    double x = shape->PosX, y = shape->PosY, angle = shape->Angle;
+    h.RunFrames(4);
+    EXPECT_TRUE(LiveFish(h).empty()) << "it waits 5 frames in the water";
+    h.RunFrames(1);
+    auto fish = LiveFish(h);
+    ASSERT_EQ(fish.size(), 1u);
+    EXPECT_TRUE(shape->DeadFlag);
+    EXPECT_EQ(fish[0]->PosX, int(x));
+    EXPECT_EQ(fish[0]->PosY, int(y));
+    EXPECT_EQ(fish[0]->Angle, angle);
+    EXPECT_EQ(fish[0]->LiveCounter, &count);
+    EXPECT_EQ(count, 1);
+    auto* splash = h.FindTask<SplashWaterfallTask>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->DrawLayer, 13);
+}
+
+TEST_F(SwordTailTest, SilhouetteThatStopsOutOfTheViewSinksAwayWithoutAFish) {
+    int32_t count = 0;
+    auto* shape = new SwordTailInWaterfallTask(700, -32, 0, 352, 20, &count);
+    ASSERT_TRUE(h.RunUntil([&] { return shape->DeadFlag != 0; }, 300));
+    h.RunFrames(1);
+    EXPECT_TRUE(h.Tasks<SwordTailTask>().empty());
+    EXPECT_TRUE(h.Tasks<SplashWaterfallTask>().empty());
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(SwordTailTest, FirstDashLastsAsLongAsThePlayerIsFarButAtLeast30FramesAndTheFishCannotTouchBeforeIt) {
+    struct Case {
+        const char* Name;
+        double PlayerDistance; // straight below the fish, measured to (centre x, y + 16)
+        int DashLength;
+    } cases[] = {{"player close", 70, 30}, {"player far", 351, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* fish = new SwordTailTask(200, 40, 0.0, nullptr);
+        PlacePlayer(200 - 16, 40 + c.PlayerDistance - 16);
+        EXPECT_EQ(fish->TaskTable, TableEnemy);
+        EXPECT_EQ(fish->HitY, -100012);
+        EXPECT_EQ(fish->HurtX, -22);
+        EXPECT_EQ(fish->HurtW, 44);
+        h.RunFrames(10);
+        EXPECT_EQ(fish->HitY, -100012) << "out of reach until the dash";
+        EXPECT_EQ(fish->VelY, 0.0);
+        h.RunFrames(1);
+        EXPECT_EQ(fish->HitY, -12);
+        EXPECT_EQ(fish->DashLength, c.DashLength);
+        EXPECT_NEAR(fish->VelX, 0.0, 1e-12);
+        EXPECT_DOUBLE_EQ(fish->VelY, 3.5) << "along its facing, head down";
+        h.RunFrames(c.DashLength);
+        EXPECT_EQ(fish->State, SwordTailTask::Dash);
+        h.RunFrames(1);
+        EXPECT_EQ(fish->State, SwordTailTask::Slow) << "after frame " << c.DashLength + 10;
+        EXPECT_EQ(fish->DashCount, 1);
+        fish->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+TEST_F(SwordTailTest, FishSlowsSpinsAFullTurnRisesHoversSweepsAndDashesAwayOffTheScreen) {
+    PlacePlayer(240 - 16, 150);
+    auto* fish = new SwordTailTask(240, 40, 0.0, nullptr);
+    std::vector<int32_t> states = {fish->State};
+    double spun = 0.0, prevAngle = 0.0;
+    while (!fish->DeadFlag && h.Frame() < 1000) {
+        h.RunFrames(1);
+        if (fish->State == SwordTailTask::Spin && states.back() == SwordTailTask::Spin)
+            spun += fish->Angle - prevAngle;
+        prevAngle = fish->Angle;
+        if (fish->State != states.back())
+            states.push_back(fish->State);
+        if (fish->State == SwordTailTask::Rise) {
+            EXPECT_EQ(fish->FinX<0, std::fabs(fish->Angle)> 0.017453 || fish->SrcX != 0);
+        }
+        if (fish->State == SwordTailTask::Hover) {
+            EXPECT_LE(fish->PosY, PlayerY + 3) << "it has risen to the player's height";
+        }
+    }
+    ASSERT_TRUE(fish->DeadFlag) << "the second dash never ends inside the view";
+    EXPECT_EQ(states, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 0}));
+    EXPECT_GT(std::fabs(spun), 2 * Pi - Pi / 20) << "a full turn";
+    EXPECT_EQ(fish->DashLength, 150);
+    EXPECT_TRUE(fish->PosX <= ScrollX - 160 || fish->PosX >= ScrollX + 672 || fish->PosY <= ScrollY - 160 ||
+                fish->PosY >= ScrollY + 448);
+}
+
+TEST_F(SwordTailTest, TailGrowsInStepsOf24UpTo120AsADamagingLineBehindTheHeadAndShrinksWhenTheSpinEnds) {
+    PlacePlayer(240 - 16, 400);
+    auto* fish = new SwordTailTask(240, 40, 0.0, nullptr);
+    h.RunFrames(6);
+    EXPECT_EQ(fish->TailLength, 0);
+    EXPECT_TRUE(h.Tasks<OnlyCollisionTask>().empty());
+    std::vector<int32_t> lengths;
+    for (int i = 0; i < 14; ++i) {
+        h.RunFrames(1);
+        lengths.push_back(fish->TailLength);
+    }
+    EXPECT_EQ(lengths, (std::vector<int32_t>{24, 24, 24, 48, 48, 48, 72, 72, 72, 96, 96, 96, 120, 120}));
+    auto* line = fish->TailLine;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->TaskTable, TableEnemyShot);
+    EXPECT_EQ(line->HitShape, ShapeSegment);
+    EXPECT_EQ(line->Power, 2);
+    // Head down: the root stands 24 px above the centre and the line reaches 38 px further up.
+    EXPECT_EQ(line->PosX, int(std::floor(fish->PosX)));
+    EXPECT_EQ(line->PosY, int(std::floor(fish->PosY - 24)));
+    EXPECT_EQ(line->HitW, 0);
+    EXPECT_EQ(line->HitH, -38);
+    ASSERT_TRUE(RunToState(fish, SwordTailTask::Rise, 600));
+    ASSERT_TRUE(h.RunUntil([&] { return fish->TailLength == 0; }, 20));
+    EXPECT_EQ(fish->TailLine, line) << "kept and parked, not ended";
+    EXPECT_EQ(line->HitShape, ShapeNone);
+    EXPECT_EQ(line->PosX, -20000);
+}
+
+TEST_F(SwordTailTest, KnockDownLowersTheCountOnceAndEndsTheTailStunMakesItAPlatformWithItsTailParked) {
+    struct Case {
+        const char* Name;
+        int AttackId;
+        int32_t State;
+    } cases[] = {{"knocked down", 10, 10}, {"stunned on its hook point", 20, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PlacePlayer(240 - 16, 400);
+        int32_t count = 0;
+        auto* fish = new SwordTailTask(240, 40, 0.0, &count);
+        h.RunFrames(20);
+        ASSERT_NE(fish->TailLine, nullptr);
+        OnlyCollisionTask* line = fish->TailLine;
+        Strike(fish, c.AttackId);
+        h.RunFrames(1);
+        EXPECT_EQ(fish->State, c.State);
+        if (c.State == 10) {
+            EXPECT_EQ(fish->Hp, 0);
+            EXPECT_EQ(count, 0);
+            EXPECT_EQ(fish->TailLine, nullptr);
+            EXPECT_TRUE(line->DeadFlag);
+            EXPECT_EQ(fish->HitShape, ShapeNone);
+        } else {
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(fish->VelX, 0.0);
+            EXPECT_EQ(fish->VelY, 0.0);
+            EXPECT_EQ(fish->TailGrow, 0);
+            EXPECT_EQ(line->PosX, -20000) << "parked";
+            ASSERT_GT(fish->BoxIndex, 0);
+            const SolidBox& box = SolidBoxes[fish->BoxIndex];
+            EXPECT_EQ(box.Kind, 256);
+            EXPECT_EQ(box.Left, int(fish->PosX) - 16);
+            EXPECT_EQ(box.Top, int(fish->PosY) - 24);
+            EXPECT_EQ(box.Right, int(fish->PosX) + 16);
+            EXPECT_EQ(box.Bottom, int(fish->PosY) + 24);
+            double x = fish->PosX, y = fish->PosY;
+            ASSERT_TRUE(h.RunUntil([&] { return fish->State != 15; }, 80));
+            EXPECT_EQ(fish->State, SwordTailTask::Rise) << "it rises to the player from where it was held";
+            EXPECT_EQ(fish->PosX, x);
+            EXPECT_EQ(fish->PosY, y);
+            EXPECT_EQ(fish->Power, 2);
+            EXPECT_EQ(fish->HitY, -12);
+            EXPECT_EQ(fish->BoxIndex, -1);
+        }
+        fish->DeadFlag = 1;
+        h.RunFrames(2);
+        EXPECT_EQ(count, 0) << "and the fish going lowers it no further";
+    }
+}
+
+TEST_F(SwordTailTest, DuringABossFightALiveFishWhollyOutsideTheViewDiesAtOnce) {
+    struct Case {
+        const char* Name;
+        int X;
+        uint8_t BossFight;
+        bool Dies;
+    } cases[] = {
+        {"outside during a boss fight", 550, 1, true},
+        {"its edge still inside", 540, 1, false},
+        {"outside without a boss fight", 550, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BossFight = c.BossFight;
+        auto* fish = new SwordTailTask(c.X, 100, 0.0, nullptr);
+        h.RunFrames(1);
+        EXPECT_EQ(fish->DeadFlag != 0, c.Dies);
+        fish->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+    BossFight = 0;
+}

@@ -1,0 +1,66 @@
+// A stage map without tiles on which the waterfall enemies and the Dredger are driven through the real frame
+// loop, with the camera held at a given point. No player task runs (stage 23 has no score attack): the tests
+// publish the player's state themselves.
+#pragma once
+
+#include "core/MapData.h"
+#include "core/PlayerState.h"
+#include "core/Scroll.h"
+#include "screens/BlackOutOffTask.h"
+#include "tests/harness/Harness.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace WaterfallScene {
+
+struct SceneSpec {
+    int WidthTiles = 32, HeightTiles = 18;
+    int CameraX = 0, CameraY = 0;
+    int Stage = 23;
+    bool WithNextMap = false; // a second sub-map, of stage 24, for the switch a beaten boss asks for
+};
+
+// Starts the scene; the camera stays where the sub-map puts it, since every scroll lock is set.
+inline void Start(Harness& h, const SceneSpec& spec) {
+    std::string size = std::to_string(spec.WidthTiles) + "," + std::to_string(spec.HeightTiles);
+    std::string subMaps = "1\nscene," + std::to_string(spec.CameraX) + "," + std::to_string(spec.CameraY) + ",0,0\n";
+    if (spec.WithNextMap) {
+        subMaps =
+            "2\nscene," + std::to_string(spec.CameraX) + "," + std::to_string(spec.CameraY) + ",0,0\nnext,160,96,0,0\n";
+        h.WriteDataFile("map/next.txt", SimpleMapText(spec.Stage + 1, 64, 36, {"next,160,96,0,0"}));
+    }
+    h.WriteDataFile("map/scene.txt", std::to_string(spec.Stage) + "," + size + ",15,-1\n" + subMaps + "0\n0,0\n0,20\n");
+    h.Start();
+    h.StartMapScene("./map/scene.txt", false);
+    ASSERT_TRUE(Current().Valid);
+    for (BlackOutOffTask* fade : h.Tasks<BlackOutOffTask>())
+        fade->DeadFlag = 1;
+    h.RunFrames(1);
+    ASSERT_EQ(ScrollX, spec.CameraX);
+    ASSERT_EQ(ScrollY, spec.CameraY);
+}
+
+// A 32 x 48 player body at (x, y) in the given state, standing on the ground.
+inline void PlacePlayer(double x, double y, int state = 0) {
+    PlayerX = x;
+    PlayerY = y;
+    PlayerWidth = 32;
+    PlayerHeight = 48;
+    PlayerState = state;
+    PlayerPrevState = state;
+    PlayerOnGround = 1;
+    PlayerVelX = 0.0;
+}
+
+// A player attack of the given id that lands on the task's next update, as the collision pass would write it.
+inline void Strike(Character* task, int attackId, int power = 1) {
+    HitRecord record;
+    record.Kind = HitKindPlayerAttack;
+    record.Power = power;
+    record.OtherType = attackId;
+    ASSERT_TRUE(Harness::FeedHit(task, record));
+}
+
+} // namespace WaterfallScene
