@@ -184,16 +184,20 @@ void DredgerHandTask::VolleyStep() {
         VelX = VelY = 0.0;
         return;
     }
-    if (Frame == 60) {
-        PlaySE(SeCharge);
-        ShotTimer[1] = ShotTimer[2] = ShotTimer[3] = 20;
-    } else if (Frame == 90) {
-        PlaySE(SeCharge);
-        ShotTimer[Turret] = 20;
-    } else if (Frame % 2 == 0) {
+    // The timers run on even frames only, the turret's from after its charge at frame 90: the cannons charged at
+    // frame 60 fire at frame 100 and the turret at frame 130.
+    if (Frame > 60 && Frame % 2 == 0) {
         for (int i = 0; i < 4; ++i)
             if (ShotTimer[i] > 0 && --ShotTimer[i] == 0)
                 FireVolleyShot(i);
+    }
+    if (Frame == 60) {
+        PlaySE(SeCharge);
+        ShotTimer[1] = ShotTimer[2] = ShotTimer[3] = 20;
+    }
+    if (Frame == 90) {
+        PlaySE(SeCharge);
+        ShotTimer[Turret] = 20;
     }
     if (Frame < 140)
         return;

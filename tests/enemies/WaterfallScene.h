@@ -7,6 +7,7 @@
 #include "core/PlayerState.h"
 #include "core/Scroll.h"
 #include "screens/BlackOutOffTask.h"
+#include "tests/enemies/StageEnemyFixture.h"
 #include "tests/harness/Harness.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ struct SceneSpec {
     int WidthTiles = 32, HeightTiles = 18;
     int CameraX = 0, CameraY = 0;
     int Stage = 23;
-    bool WithNextMap = false; // a second sub-map, of stage 24, for the switch a beaten boss asks for
+    bool WithNextMap = false;          // a second sub-map, of stage 24, for the switch a beaten boss asks for
+    std::vector<std::string> Graphics; // names in the map's graphics list, each a coordinate sheet
 };
 
 // Starts the scene; the camera stays where the sub-map puts it, since every scroll lock is set.
@@ -31,7 +33,13 @@ inline void Start(Harness& h, const SceneSpec& spec) {
             "2\nscene," + std::to_string(spec.CameraX) + "," + std::to_string(spec.CameraY) + ",0,0\nnext,160,96,0,0\n";
         h.WriteDataFile("map/next.txt", SimpleMapText(spec.Stage + 1, 64, 36, {"next,160,96,0,0"}));
     }
-    h.WriteDataFile("map/scene.txt", std::to_string(spec.Stage) + "," + size + ",15,-1\n" + subMaps + "0\n0,0\n0,20\n");
+    std::string graphics = std::to_string(spec.Graphics.size()) + "\n";
+    for (const std::string& name : spec.Graphics) {
+        graphics += name + "\n";
+        StageEnemyFixture::WriteCoordinateSheet(h, name);
+    }
+    h.WriteDataFile("map/scene.txt",
+                    std::to_string(spec.Stage) + "," + size + ",15,-1\n" + subMaps + graphics + "0,0\n0,20\n");
     h.Start();
     h.StartMapScene("./map/scene.txt", false);
     ASSERT_TRUE(Current().Valid);

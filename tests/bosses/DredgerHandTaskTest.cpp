@@ -1,0 +1,290 @@
+// The Dredger's hands on their own, driven through the real frame loop: the body's side of the command protocol
+// (anchor, command word, velocity copy) is played by the test.
+#include "bosses/DredgerHandTask.h"
+
+#include "core/OnlyCollisionTask.h"
+#include "core/SolidBox.h"
+#include "core/TaskTables.h"
+#include "effects/ExplodeCircle2Task.h"
+#include "effects/ExplodeEffectTask.h"
+#include "effects/FallingObjectTask.h"
+#include "enemies/EnemyBulletTask.h"
+#include "enemies/SwordTailInWaterfallTask.h"
+#include "tests/enemies/WaterfallScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+
+using namespace WaterfallScene;
+
+namespace {
+constexpr double Pi = std::numbers::pi;
+
+// What the body hands to a hand: its anchor, its command word and its velocity copy.
+struct BodyLink {
+    double AnchorX = 0.0, AnchorY = 0.0;
+    int32_t Word = 0;
+    double VelX = 0.0, VelY = 0.0;
+};
+
+class DredgerHandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneSpec spec;
+        spec.WidthTiles = 500;
+        spec.HeightTiles = 30;
+        spec.CameraX = 7296;
+        spec.CameraY = 192;
+        Start(h, spec);
+        PlacePlayer(7300, 200, 2);
+    }
+    // The body's left hand (the platform) or its right hand (the claw) with the anchor at (ax, ay).
+    DredgerHandTask* Hand(int kind, double ax, double ay) {
+        link.AnchorX = ax;
+        link.AnchorY = ay;
+        int x = kind == DredgerHandTask::PlatformHand ? int(ax) - 16 : int(ax) + 16;
+        return new DredgerHandTask(x, int(ay), kind, kind, &link.AnchorX, &link.AnchorY, &link.Word, &link.VelX,
+                                   &link.VelY);
+    }
+    template <class T> std::set<T*> Set() {
+        auto tasks = h.Tasks<T>();
+        return {tasks.begin(), tasks.end()};
+    }
+    Harness h;
+    BodyLink link;
+};
+} // namespace
+
+TEST_F(DredgerHandTest, HandTakesACommandInTheFrameItIsGivenWhileAnEqualOneWaitsUntilTheStateDiffers) {
+    auto* hand = Hand(DredgerHandTask::PlatformHand, 7456, 312);
+    h.RunFrames(1);
+    EXPECT_EQ(hand->TaskTable, TableEnemyShot);
+    EXPECT_EQ(hand->State, DredgerHandTask::Idle);
+    link.Word = DredgerHandTask::Home;
+    h.RunFrames(1);
+    EXPECT_EQ(hand->State, DredgerHandTask::Home);
+    EXPECT_EQ(link.Word, 0) << "taken at once";
+    link.Word = DredgerHandTask::Home;
+    int frames = 0;
+    while (hand->State == DredgerHandTask::Home && frames < 60) {
+        h.RunFrames(1);
+        ++frames;
+        if (hand->State == DredgerHandTask::Home) {
+            ASSERT_EQ(link.Word, DredgerHandTask::Home) << "the same command stays in the word";
+        }
+    }
+    EXPECT_EQ(hand->State, DredgerHandTask::Done);
+    EXPECT_EQ(hand->HandX, 7456 - 48);
+    EXPECT_EQ(hand->HandY, 312 + 32);
+    h.RunFrames(1);
+    EXPECT_EQ(hand->State, DredgerHandTask::Done) << "home again at once";
+    EXPECT_EQ(link.Word, 0) << "the waiting command was taken once the state differed";
+    h.RunFrames(1);
+    EXPECT_EQ(link.Word, -1);
+    EXPECT_EQ(hand->State, DredgerHandTask::Idle);
+    EXPECT_EQ(hand->PosX, 7456 - 48 - 32);
+    EXPECT_EQ(hand->PosY, 312 + 32 - 32);
+}
+
+TEST_F(DredgerHandTest, StepOutStopsAtTheArenaEdgeAndAHandAlreadyBeyondItReportsDoneInTheSameFrame) {
+    struct Case {
+        const char* Name;
+        int Kind;
+        double AnchorX;
+        bool DoneAtOnce;
+    } cases[] = {
+        {"platform hand left of the arena", DredgerHandTask::PlatformHand, 7370, true},
+        {"platform hand inside", DredgerHandTask::PlatformHand, 7400, false},
+        {"claw right of the arena", DredgerHandTask::Claw, 7776, true},
+        {"claw inside", DredgerHandTask::Claw, 7700, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        link = BodyLink{};
+        auto* hand = Hand(c.Kind, c.AnchorX, 312);
+        h.RunFrames(1);
+        link.Word = DredgerHandTask::StepOut;
+        double x = hand->HandX;
+        h.RunFrames(1);
+        if (c.DoneAtOnce) {
+            EXPECT_EQ(link.Word, -1);
+            EXPECT_EQ(hand->State, DredgerHandTask::Idle);
+            EXPECT_EQ(hand->HandX, x);
+        } else {
+            EXPECT_EQ(link.Word, 0);
+            EXPECT_EQ(hand->HandX, x + (c.Kind == DredgerHandTask::Claw ? 0.5 : -0.5)) << "outward";
+            ASSERT_TRUE(h.RunUntil([&] { return link.Word == -1; }, 400));
+            if (c.Kind == DredgerHandTask::Claw) {
+                EXPECT_GT(hand->HandX, 7776);
+                EXPECT_LE(hand->HandX, 7776.5);
+            } else {
+                EXPECT_LT(hand->PosX - 0.5, 7328);
+                EXPECT_GE(hand->PosX, 7328);
+            }
+        }
+        hand->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+TEST_F(DredgerHandTest, VolleysFireCannonsAt100AndTheTurretAt130InThreePassesWithSwordTailsBetween) {
+    auto* hand = Hand(DredgerHandTask::PlatformHand, 7456, 312);
+    h.RunFrames(1);
+    link.Word = DredgerHandTask::Volleys;
+    struct Shot {
+        int32_t Kind;
+        double VelX, VelY;
+    };
+    std::map<int, std::vector<Shot>> shots; // by the update that fired them, read while they live
+    std::vector<int> swordTails;
+    int doneAt = -1;
+    for (int update = 0; update <= 320; ++update) {
+        auto before = Set<EnemyBulletTask>();
+        size_t tails = h.Tasks<SwordTailInWaterfallTask>().size();
+        h.RunFrames(1);
+        for (auto* shot : h.Tasks<EnemyBulletTask>())
+            if (!before.count(shot))
+                shots[update].push_back({shot->Kind, shot->VelX, shot->VelY});
+        if (h.Tasks<SwordTailInWaterfallTask>().size() > tails)
+            swordTails.push_back(update);
+        if (doneAt < 0 && link.Word == -1)
+            doneAt = update;
+    }
+    std::vector<int> volleyUpdates;
+    for (auto& [update, fired] : shots)
+        volleyUpdates.push_back(update);
+    EXPECT_EQ(volleyUpdates, (std::vector<int>{100, 130, 185, 215, 270, 300}));
+    for (int update : {100, 185, 270}) {
+        ASSERT_EQ(shots[update].size(), 3u) << update;
+        for (const Shot& shot : shots[update]) {
+            EXPECT_EQ(shot.Kind, 11);
+            EXPECT_GT(shot.VelX, 0.0) << "level, toward the arena";
+            EXPECT_NEAR(shot.VelY, 0.0, 1e-9);
+        }
+    }
+    for (int update : {130, 215, 300}) {
+        ASSERT_EQ(shots[update].size(), 1u) << update;
+        EXPECT_EQ(shots[update][0].Kind, 1);
+        EXPECT_NEAR(std::atan2(shots[update][0].VelX, -shots[update][0].VelY), Pi / 4, 1e-6);
+    }
+    EXPECT_EQ(swordTails, (std::vector<int>{140, 225}));
+    EXPECT_EQ(doneAt, 310);
+    EXPECT_EQ(hand->State, DredgerHandTask::Patrol);
+    EXPECT_EQ(hand->FollowX, 0);
+}
+
+TEST_F(DredgerHandTest, PlatformCarriesAStandingPlayerAndComesDownOnOneUnderItInTheWater) {
+    auto* hand = Hand(DredgerHandTask::PlatformHand, 7456, 400); // the hand point at y 400, in the water
+    link.VelX = 1.5;
+    h.RunFrames(1);
+    ASSERT_GT(hand->BoxIndex, 0);
+    const SolidBox& box = SolidBoxes[hand->BoxIndex];
+    EXPECT_EQ(box.Kind, BoxSolid);
+    EXPECT_EQ(box.Right - box.Left, 80);
+    EXPECT_EQ(box.Bottom - box.Top, 48);
+    EXPECT_EQ(box.Top, int(hand->PosY) + 8);
+    auto stand = [&] { PlacePlayer(box.Left + 20, box.Top - 48, 0); };
+    auto underIt = [&] { PlacePlayer(box.Left + 20, 380, 0); };
+    struct Step {
+        const char* Name;
+        bool InWater;
+        bool Carried;
+        int HitShape;
+    } steps[] = {
+        {"standing on it", false, true, ShapeNone},
+        {"under it in the water", true, false, ShapeBox},
+        {"standing on it in the frame after it was parked", false, false, ShapeNone},
+        {"standing on it again", false, true, ShapeNone},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.Name);
+        if (s.InWater)
+            underIt();
+        else
+            stand();
+        PushX = 0.0;
+        h.RunFrames(1);
+        EXPECT_EQ(hand->HitShape, s.HitShape);
+        if (s.InWater) {
+            EXPECT_GT(box.Left, 9000) << "parked out of reach";
+        } else if (s.Carried) {
+            EXPECT_GE(box.Dx, 1.0);
+            EXPECT_EQ(PushX, box.Dx) << "the box's own motion";
+        } else {
+            EXPECT_EQ(PushX, 0.0);
+        }
+    }
+    int index = hand->BoxIndex;
+    hand->DeadFlag = 1;
+    h.RunFrames(1);
+    EXPECT_GT(SolidBoxes[index].Left, ScrollX + 1000) << "its box is moved out of every player's reach";
+    EXPECT_LT(SolidBoxes[index].Top, -900);
+}
+
+TEST_F(DredgerHandTest, ClawHurtsInFrontThroughItsCircleAndItsTipAndBothHandsBurstApartOnCommand30) {
+    struct Case {
+        const char* Name;
+        int Kind;
+        double AnchorX;
+        int BurstFrame;
+    } cases[] = {{"claw", DredgerHandTask::Claw, 7648, 240},
+                 {"platform hand", DredgerHandTask::PlatformHand, 7456, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        link = BodyLink{};
+        auto* hand = Hand(c.Kind, c.AnchorX, 312);
+        EXPECT_EQ(hand->Power, 2);
+        PlacePlayer(7400, 300, 0);
+        h.RunFrames(1);
+        OnlyCollisionTask* tip = hand->Collider;
+        if (c.Kind == DredgerHandTask::Claw) {
+            EXPECT_EQ(hand->HitShape, ShapeCircle) << "the player is in front of it";
+            ASSERT_NE(tip, nullptr);
+            EXPECT_EQ(tip->TaskTable, TableEnemyShot);
+            EXPECT_EQ(tip->Power, 2);
+            EXPECT_EQ(tip->PosX, int(hand->PosX) + 110 - 100);
+            EXPECT_EQ(tip->PosY, int(hand->PosY) + 46);
+            EXPECT_EQ(tip->HitW, 36);
+            EXPECT_EQ(tip->HitH, 12);
+            PlacePlayer(7760, 300, 0);
+            h.RunFrames(1);
+            EXPECT_EQ(hand->HitShape, ShapeNone) << "behind it";
+        } else {
+            EXPECT_EQ(tip, nullptr);
+        }
+        link.Word = DredgerHandTask::Burst;
+        h.RunFrames(1);
+        EXPECT_EQ(hand->State, DredgerHandTask::Burst);
+        EXPECT_EQ(hand->HitShape, ShapeNone);
+        EXPECT_EQ(hand->Collider, nullptr);
+        if (tip) {
+            EXPECT_TRUE(tip->DeadFlag);
+        }
+        for (int k = 0; k < DredgerHandTask::ArmPoints; ++k) {
+            EXPECT_GE(hand->ArmShakeX[k], -2);
+            EXPECT_LE(hand->ArmShakeX[k], 2);
+        }
+        auto debris = Set<FallingObjectTask>();
+        h.RunFrames(c.BurstFrame - 1);
+        EXPECT_FALSE(hand->DeadFlag);
+        EXPECT_EQ(link.Word, 0);
+        h.RunFrames(1);
+        EXPECT_TRUE(hand->DeadFlag);
+        EXPECT_EQ(link.Word, -1) << "as it bursts";
+        size_t pieces = 0;
+        for (auto* piece : h.Tasks<FallingObjectTask>())
+            pieces += debris.count(piece) ? 0 : 1;
+        EXPECT_EQ(pieces, 10u) << "nine arm pieces and the hand";
+        EXPECT_EQ(h.Tasks<ExplodeCircle2Task>().size(), 9u);
+        EXPECT_EQ(h.Tasks<ExplodeEffectTask>().size(), 1u);
+        h.RunFrames(1);
+        for (auto* task : h.Tasks<ExplodeCircle2Task>())
+            task->DeadFlag = 1;
+        for (auto* task : h.Tasks<ExplodeEffectTask>())
+            task->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
