@@ -33,12 +33,12 @@ struct BodyLink {
 class DredgerHandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneSpec spec;
-        spec.WidthTiles = 500;
-        spec.HeightTiles = 30;
-        spec.CameraX = 7296;
-        spec.CameraY = 192;
-        Start(h, spec);
+        SceneSetup setup;
+        setup.WidthTiles = 500;
+        setup.HeightTiles = 30;
+        setup.CameraX = 7296;
+        setup.CameraY = 192;
+        Start(h, setup);
         PlacePlayer(7300, 200, 2);
     }
     // The body's left hand (the platform) or its right hand (the claw) with the anchor at (ax, ay).

@@ -23,9 +23,9 @@ bool Blended(uint32_t pixel, int srcX, int srcY) {
 
 TEST(SplashHorizontalTask, DrawsBothEndsAndTheMiddleAtAlpha160AndPlaysSixRowsIn22Frames) {
     Harness h;
-    SceneSpec spec;
-    spec.Graphics = {"splash"};
-    Start(h, spec);
+    SceneSetup setup;
+    setup.Graphics = {"splash"};
+    Start(h, setup);
     auto* splash = new SplashHorizontalTask(100, 50, 99, 4);
     EXPECT_EQ(splash->TaskTable, TableGeneral);
     EXPECT_EQ(splash->DrawLayer, 8);

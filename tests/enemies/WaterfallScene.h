@@ -16,7 +16,7 @@
 
 namespace WaterfallScene {
 
-struct SceneSpec {
+struct SceneSetup {
     int WidthTiles = 32, HeightTiles = 18;
     int CameraX = 0, CameraY = 0;
     int Stage = 23;
@@ -25,29 +25,29 @@ struct SceneSpec {
 };
 
 // Starts the scene; the camera stays where the sub-map puts it, since every scroll lock is set.
-inline void Start(Harness& h, const SceneSpec& spec) {
-    std::string size = std::to_string(spec.WidthTiles) + "," + std::to_string(spec.HeightTiles);
-    std::string subMaps = "1\nscene," + std::to_string(spec.CameraX) + "," + std::to_string(spec.CameraY) + ",0,0\n";
-    if (spec.WithNextMap) {
-        subMaps =
-            "2\nscene," + std::to_string(spec.CameraX) + "," + std::to_string(spec.CameraY) + ",0,0\nnext,160,96,0,0\n";
-        h.WriteDataFile("map/next.txt", SimpleMapText(spec.Stage + 1, 64, 36, {"next,160,96,0,0"}));
+inline void Start(Harness& h, const SceneSetup& setup) {
+    std::string size = std::to_string(setup.WidthTiles) + "," + std::to_string(setup.HeightTiles);
+    std::string subMaps = "1\nscene," + std::to_string(setup.CameraX) + "," + std::to_string(setup.CameraY) + ",0,0\n";
+    if (setup.WithNextMap) {
+        subMaps = "2\nscene," + std::to_string(setup.CameraX) + "," + std::to_string(setup.CameraY) +
+                  ",0,0\nnext,160,96,0,0\n";
+        h.WriteDataFile("map/next.txt", SimpleMapText(setup.Stage + 1, 64, 36, {"next,160,96,0,0"}));
     }
-    std::string graphics = std::to_string(spec.Graphics.size()) + "\n";
-    for (const std::string& name : spec.Graphics) {
+    std::string graphics = std::to_string(setup.Graphics.size()) + "\n";
+    for (const std::string& name : setup.Graphics) {
         graphics += name + "\n";
         StageEnemyFixture::WriteCoordinateSheet(h, name);
     }
     h.WriteDataFile("map/scene.txt",
-                    std::to_string(spec.Stage) + "," + size + ",15,-1\n" + subMaps + graphics + "0,0\n0,20\n");
+                    std::to_string(setup.Stage) + "," + size + ",15,-1\n" + subMaps + graphics + "0,0\n0,20\n");
     h.Start();
     h.StartMapScene("./map/scene.txt", false);
     ASSERT_TRUE(Current().Valid);
     for (BlackOutOffTask* fade : h.Tasks<BlackOutOffTask>())
         fade->DeadFlag = 1;
     h.RunFrames(1);
-    ASSERT_EQ(ScrollX, spec.CameraX);
-    ASSERT_EQ(ScrollY, spec.CameraY);
+    ASSERT_EQ(ScrollX, setup.CameraX);
+    ASSERT_EQ(ScrollY, setup.CameraY);
 }
 
 // A 32 x 48 player body at (x, y) in the given state, standing on the ground.
