@@ -331,3 +331,16 @@ TEST_F(DredgerTest, MapSwitchesTakeTheHandsAndTheClawTipCleanlyWhileAKeptSwitchL
     h.StartMapScene("./map/scene.txt", false);
     EXPECT_TRUE(h.Tasks<DredgerTask>().empty());
 }
+
+TEST_F(DredgerTest, GlideThatStartsOnItsTargetRestsAtOnceInsteadOfGatheringSpeedTheWrongWay) {
+    StartArena();
+    auto* body = Waiting();
+    body->PosX = ScrollX + 256 - 112;
+    body->State = DredgerTask::GlideBackLeft;
+    body->Frame = 0;
+    h.RunFrames(6);
+    EXPECT_EQ(body->State, DredgerTask::StrikeState);
+    EXPECT_EQ(body->AfterState, DredgerTask::GlideLeft);
+    EXPECT_EQ(body->VelX, 0.0);
+    EXPECT_EQ(body->PosX, ScrollX + 256 - 112);
+}
