@@ -1,11 +1,13 @@
 #include "events/Event2_2Task.h"
 
+#include "bosses/DredgerTask.h"
 #include "core/MapData.h"
 #include "core/MapObjectFactory.h"
 #include "core/PlayerState.h"
 #include "core/Scroll.h"
 #include "core/Sound.h"
 #include "core/TaskTables.h"
+#include "effects/SplashHorizontalTask.h"
 #include "events/EventScroll.h"
 #include "events/WaterPushTask.h"
 
@@ -55,7 +57,7 @@ void Event2_2Task::Update() {
     case Scrolling:
         AutoScrollRight();
         if (map.CameraX >= 7296) {
-            // The Dredger comes in here once it exists (it places itself).
+            new DredgerTask(0, 0); // it places itself
             State = Done;
         }
         break;
@@ -66,9 +68,8 @@ void Event2_2Task::Update() {
     if (Frame == 0) {
         new WaterPushTask();
     } else {
-        if (FeetCrossedLine(PrevPlayerY, PlayerY, 404)) {
-            // A splash (PlayerX, 388) three cells wide comes in here once it exists.
-        }
+        if (FeetCrossedLine(PrevPlayerY, PlayerY, 404))
+            new SplashHorizontalTask(int(PlayerX), 388, 0, 3);
         PrevPlayerY = PlayerY;
     }
     ++Frame;

@@ -6,6 +6,8 @@
 #include "core/PlayerState.h"
 #include "core/Scroll.h"
 #include "core/TaskTables.h"
+#include "effects/SplashHorizontalTask.h"
+#include "enemies/SwordTailGeneratorTask.h"
 #include "events/EventScroll.h"
 #include "platform/Platform.h"
 
@@ -26,8 +28,11 @@ Event2_3Task::Event2_3Task(double playerY) : Character(MapObjectTypeId(68), 0, 0
 void Event2_3Task::Update() {
     MapData& map = Current();
     if (Frame == 0 && map.StageValue == 23) {
-        // The waterfall platforms' controller and the two sword-tail generators come in here once they exist.
+        // The waterfall platforms' controller comes in here once it exists.
         WaterfallSpeed = 0.5;
+        // Both with period 520, one at phase 10 and one at phase 270.
+        new SwordTailGeneratorTask(184, 424, 2896, 20, 4);
+        new SwordTailGeneratorTask(328, 424, 2896, 20, 5);
     }
 
     switch (State) {
@@ -36,9 +41,8 @@ void Event2_3Task::Update() {
         map.ScrollLock = LockRight;
         ScrollMaxY = map.Height * 16;
         if (Frame > 0) {
-            if (FeetCrossedLine(PrevPlayerY, PlayerY, PosY + 4)) {
-                // A splash (PlayerX, y - 12) three cells wide comes in here once it exists.
-            }
+            if (FeetCrossedLine(PrevPlayerY, PlayerY, PosY + 4))
+                new SplashHorizontalTask(int(PlayerX), int(PosY) - 12, 0, 3);
             for (int n : {3, 4, 5})
                 if (LayerData* layer = map.LayerOrNull(n))
                     layer->ParallaxDivY = ScrollY < 864 ? 2 : 1;

@@ -5,12 +5,15 @@
 #include "events/Event2_3Task.h"
 #include "events/WaterPushTask.h"
 
+#include "bosses/DredgerTask.h"
 #include "bosses/UroboneTask.h"
 #include "bosses/WingedWarriorTask.h"
 #include "core/FrameState.h"
 #include "core/PlayerState.h"
 #include "core/Scroll.h"
 #include "core/Sound.h"
+#include "effects/SplashHorizontalTask.h"
+#include "enemies/SwordTailGeneratorTask.h"
 #include "tests/events/EventScene.h"
 #include "tests/gimmicks/GimmickScene.h"
 
@@ -108,6 +111,23 @@ TEST(Stage2EventsTest, RiverLocksByStretchKeepsTheWaterTranslucentAndFadesTheMus
         EXPECT_EQ(Current().Layers[3].Alpha, 136);
     }
     EXPECT_EQ(scene.H.Tasks<WaterPushTask>().size(), 1u) << "the current is built once";
+
+    // A splash where the player's feet cross the water line at 404, either way; resting on it makes none.
+    struct Crossing {
+        double Y;
+        size_t Splashes;
+    };
+    const Crossing crossings[] = {{300, 0}, {356, 0}, {357, 1}, {357, 1}, {300, 2}, {300, 2}};
+    for (const Crossing& c : crossings) {
+        scene.PlacePlayer(3000, c.Y);
+        scene.H.RunFrames(1);
+        EXPECT_EQ(scene.H.Tasks<SplashHorizontalTask>().size(), c.Splashes) << c.Y;
+    }
+    for (SplashHorizontalTask* splash : scene.H.Tasks<SplashHorizontalTask>()) {
+        EXPECT_EQ(splash->PosX, 3000);
+        EXPECT_EQ(splash->PosY, 388);
+        EXPECT_EQ(splash->Cells, 3);
+    }
     EXPECT_EQ(MusicFadeStep, 0.0);
 
     MusicFadeLevel = 180;
@@ -115,10 +135,14 @@ TEST(Stage2EventsTest, RiverLocksByStretchKeepsTheWaterTranslucentAndFadesTheMus
     scene.H.RunFrames(1);
     EXPECT_EQ(Current().ScrollLock, LockLeft);
     EXPECT_EQ(MusicFadeStep, -1.0) << "silence over 180 frames";
-    scene.H.RunFrames(24);
+    scene.H.RunFrames(23);
+    EXPECT_TRUE(scene.H.Tasks<DredgerTask>().empty());
+    scene.H.RunFrames(1);
     EXPECT_EQ(ScrollX, 7296);
+    EXPECT_EQ(scene.H.Tasks<DredgerTask>().size(), 1u);
     scene.H.RunFrames(2);
     EXPECT_EQ(ScrollX, 7296);
+    EXPECT_EQ(scene.H.Tasks<DredgerTask>().size(), 1u);
 }
 
 TEST(Stage2EventsTest, CurrentPushesAStandingPlayerSidewaysAndAClingingPlayerDownByTheWaterTile) {
@@ -168,6 +192,23 @@ TEST(Stage2EventsTest, WaterfallBasinFramesTheClimbByRegionAndScrollsToTheLastSc
         scene.PlacePlayer(100, 800);
         scene.H.RunFrames(2);
         EXPECT_EQ(WaterfallSpeed, stage == 23 ? 0.5 : 2.0);
+        // The waterfall's fish only on the waterfall map: both every 520 frames, 260 apart.
+        auto generators = scene.H.Tasks<SwordTailGeneratorTask>();
+        ASSERT_EQ(generators.size(), stage == 23 ? 2u : 0u);
+        for (size_t i = 0; i < generators.size(); ++i) {
+            EXPECT_EQ(generators[i]->PosX, i == 0 ? 184 : 328);
+            EXPECT_EQ(generators[i]->Phase, i == 0 ? 10 : 270);
+            EXPECT_EQ(generators[i]->Period, 520);
+            EXPECT_EQ(generators[i]->TopY, 424);
+            EXPECT_EQ(generators[i]->BottomY, 2896);
+        }
+        // The basin's water line is at y 880, crossed at 884: a splash 12 px above the line.
+        scene.PlacePlayer(100, 837);
+        scene.H.RunFrames(1);
+        auto splashes = scene.H.Tasks<SplashHorizontalTask>();
+        ASSERT_EQ(splashes.size(), 1u);
+        EXPECT_EQ(splashes[0]->PosY, 868);
+        scene.PlacePlayer(100, 800);
         EXPECT_EQ(CameraMode, -3);
         EXPECT_EQ(Current().ScrollLock, LockRight);
         EXPECT_EQ(ScrollMaxY, 960);
