@@ -6,7 +6,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 30 SetCloudTask
     BuildSetCloudTask,
     // 31 EnemyDoor1Task
-    nullptr,
+    BuildEnemyDoor1Task,
     // 32 (built by other tasks only)
     nullptr,
     // 33 ChangeScrollRockTask
@@ -40,13 +40,13 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 47 (built by other tasks only)
     nullptr,
     // 48 EnemyDoor2Task
-    nullptr,
+    BuildEnemyDoor2Task,
     // 49 EnemyDoor2Task
-    nullptr,
+    BuildEnemyDoor2Task,
     // 50 (built by other tasks only)
     nullptr,
     // 51 EnemyDoorWoodTask
-    nullptr,
+    BuildEnemyDoorWoodTask,
     // 52 (built by other tasks only)
     nullptr,
     // 53 GuardFlowerGeneratorTask
@@ -88,7 +88,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 71 ExplodeBlockTask
     BuildExplodeBlockTask,
     // 72 EnemyDoor3Task
-    nullptr,
+    BuildEnemyDoor3Task,
     // 73 ThunderLineTrapGeneratorTask
     BuildThunderLineTrapGeneratorTask,
     // 74 ChromeBeastGeneratorTask

@@ -1,0 +1,565 @@
+// The four enemy doors on a small stage map, driven through the real frame loop: their rhythm, the doorway
+// checks, the view tests, the live count and the trigger of the owned door.
+#include "enemies/EnemyDoor1Task.h"
+#include "enemies/EnemyDoor2Task.h"
+#include "enemies/EnemyDoor3Task.h"
+#include "enemies/EnemyDoorWoodTask.h"
+
+#include "core/CameraTask.h"
+#include "core/FrameState.h"
+#include "core/MapObjectFactory.h"
+#include "core/Scroll.h"
+#include "core/SolidBox.h"
+#include "core/Sound.h"
+#include "enemies/BugbotFlyerTask.h"
+#include "enemies/CeilingWalkerTask.h"
+#include "enemies/GyrobitTask.h"
+#include "enemies/LightSwordManTask.h"
+#include "platform/Headless.h"
+#include "tests/core/FixtureFiles.h"
+#include "tests/enemies/StageEnemyFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+using namespace StageEnemyFixture;
+
+// What a test reads of any door.
+struct DoorView {
+    Character* Door = nullptr;
+    int32_t* LiveCount = nullptr;
+    uint8_t* SpotClear = nullptr;
+    uint8_t* Spawned = nullptr;
+};
+
+template <class T> DoorView ViewOf(T* door) {
+    return {door, &door->LiveCount, &door->SpotClear, &door->Spawned};
+}
+
+struct DoorKind {
+    const char* Name;
+    std::function<DoorView(int x, int y, int phase)> Build;
+    int OpenFrames;  // frames of state 1, the last one releasing
+    int CloseFrames; // frames of closing after the 60 open ones
+    int EnemyType;   // type id of the enemy it releases
+    int EnemyDx, EnemyDy;
+    bool ReleasesBelowScreen;
+};
+
+const std::vector<DoorKind>& DoorKinds() {
+    static const std::vector<DoorKind> kinds = {
+        {"door 1", [](int x, int y, int phase) { return ViewOf(new EnemyDoor1Task(x, y, 32, phase)); }, 10, 14, 32, 0,
+         0, false},
+        {"floor hatch", [](int x, int y, int phase) { return ViewOf(new EnemyDoor2Task(x, y, 0, phase, 2)); }, 12, 13,
+         47, 8, -16, false},
+        {"ceiling hatch", [](int x, int y, int phase) { return ViewOf(new EnemyDoor2Task(x, y, 1, phase, 2)); }, 12, 13,
+         47, 8, 0, false},
+        {"door 3 variant 0",
+         [](int x, int y, int phase) { return ViewOf(new EnemyDoor3Task(x, y, 0, phase, nullptr)); }, 12, 18, 32, 16,
+         16, false},
+        {"door 3 variant 1",
+         [](int x, int y, int phase) { return ViewOf(new EnemyDoor3Task(x, y, 1, phase, nullptr)); }, 12, 18, 47, 16, 0,
+         false},
+        {"door 3 variant 2",
+         [](int x, int y, int phase) { return ViewOf(new EnemyDoor3Task(x, y, 2, phase, nullptr)); }, 12, 18, 77, 16,
+         12, false},
+        {"wooden door", [](int x, int y, int phase) { return ViewOf(new EnemyDoorWoodTask(x, y, phase)); }, 6, 12, 50,
+         0, 0, true},
+    };
+    return kinds;
+}
+
+// A solid box over the whole door, so that every probe of its doorway's outline meets it.
+int BlockDoor(int x, int y) {
+    return AddSolidBox(x, y, x + 80, y + 80, BoxSolid, 0, 1);
+}
+
+// Everything the doors let out goes in the same sweep as the door, and before it.
+void ClearScene(Harness& h, Character* door) {
+    for (Character* e : h.Tasks<Character>())
+        if (e->TaskTable == TableEnemy)
+            e->DeadFlag = 1;
+    door->DeadFlag = 1;
+    h.RunFrames(1);
+}
+
+// When things happened, counted in updates of the door (its Tick after that update).
+struct Cycle {
+    int OpenAt = -1;     // the update that entered state 1
+    int ReleaseAt = -1;  // the update after which its live count went up
+    int ClosedAt = -1;   // the update that came back to state 0 (or -1) after an opening
+    int OpenedSound = 0; // SeSwing started in the update after OpenAt
+};
+
+class EnemyDoorTest : public ::testing::Test {
+protected:
+    void Start(const StageMapSpec& spec = {}) {
+        WriteOggVorbis(h.DataPath("se/swing.ogg").string(), 44100, 10 * 44100);
+        StartStageMap(h, spec);
+        // The doors are tested against a view the test places: the camera is taken away.
+        for (CameraTask* camera : h.Tasks<CameraTask>())
+            camera->DeadFlag = 1;
+        h.RunFrames(1);
+        HoldView(0, 0);
+    }
+
+    static void HoldView(int x, int y) {
+        ScrollX = x;
+        ScrollY = y;
+        Current().CameraX = x;
+        Current().CameraY = y;
+    }
+
+    static int Tick(const Character* door) {
+        if (auto* d = dynamic_cast<const EnemyDoor1Task*>(door))
+            return d->Tick;
+        if (auto* d = dynamic_cast<const EnemyDoor2Task*>(door))
+            return d->Tick;
+        if (auto* d = dynamic_cast<const EnemyDoor3Task*>(door))
+            return d->Tick;
+        return dynamic_cast<const EnemyDoorWoodTask*>(door)->Tick;
+    }
+
+    // Runs the door frame by frame through one opening, or the rest of one already begun (or up to maxFrames).
+    Cycle RunCycle(const DoorView& view, int maxFrames) {
+        Cycle c;
+        int live = *view.LiveCount;
+        StopSoundPlayback(SeHandles[SeSwing]);
+        if (view.Door->State == DoorOpening)
+            c.OpenAt = Tick(view.Door); // already on its way
+        for (int n = 0; n < maxFrames && c.ClosedAt < 0; ++n) {
+            int before = view.Door->State;
+            h.RunFrames(1);
+            int tick = Tick(view.Door);
+            if (view.Door->State == DoorOpening && before != DoorOpening && c.OpenAt < 0)
+                c.OpenAt = tick;
+            if (tick == c.OpenAt + 1 && c.OpenAt >= 0)
+                c.OpenedSound = HeadlessSoundPosition(SeHandles[SeSwing]) == 735; // started in this frame
+            if (*view.LiveCount > live && c.ReleaseAt < 0)
+                c.ReleaseAt = tick;
+            if (c.OpenAt >= 0 && view.Door->State <= DoorClosed && before > DoorClosed)
+                c.ClosedAt = tick;
+        }
+        return c;
+    }
+
+    Harness h;
+};
+} // namespace
+
+TEST_F(EnemyDoorTest, EveryDoorOpensAtItsPhaseReleasesWhenFullyOpenStaysOpenAndClosesInItsOwnTime) {
+    Start();
+    for (const DoorKind& k : DoorKinds()) {
+        DoorView view = k.Build(200, 96, 50);
+        EXPECT_EQ(view.Door->TaskTable, TableGeneral) << k.Name;
+        Cycle c = RunCycle(view, 400);
+        EXPECT_EQ(c.OpenAt, 51) << k.Name << ": the update that sees Tick 50";
+        EXPECT_TRUE(c.OpenedSound) << k.Name;
+        EXPECT_EQ(c.ReleaseAt, 51 + k.OpenFrames) << k.Name;
+        EXPECT_EQ(c.ClosedAt, 51 + k.OpenFrames + 60 + k.CloseFrames) << k.Name;
+        ASSERT_EQ(*view.LiveCount, 1) << k.Name;
+        std::vector<Character*> enemies;
+        for (Character* e : h.Tasks<Character>())
+            if (e->TaskTable == TableEnemy && !e->DeadFlag)
+                enemies.push_back(e);
+        ASSERT_EQ(enemies.size(), 1u) << k.Name;
+        EXPECT_EQ(enemies[0]->TypeId, k.EnemyType) << k.Name;
+        view.Door->DeadFlag = 1;
+        enemies[0]->DeadFlag = 1; // its count goes with it, before the door
+        h.RunFrames(1);
+    }
+}
+
+TEST_F(EnemyDoorTest, TheEnemyStartsAtItsPlaceInTheDoor) {
+    Start();
+    for (const DoorKind& k : DoorKinds()) {
+        DoorView view = k.Build(200, 96, 50);
+        h.RunFrames(51 + k.OpenFrames);
+        ASSERT_EQ(*view.LiveCount, 1) << k.Name;
+        Character* enemy = nullptr;
+        for (Character* e : h.Tasks<Character>())
+            if (e->TaskTable == TableEnemy && !e->DeadFlag)
+                enemy = e;
+        ASSERT_NE(enemy, nullptr) << k.Name;
+        // Read before the enemy's own first update moves it.
+        EXPECT_EQ(enemy->Frame, 0) << k.Name;
+        EXPECT_EQ(int(enemy->PosX), 200 + k.EnemyDx) << k.Name;
+        EXPECT_EQ(int(enemy->PosY), 96 + k.EnemyDy) << k.Name;
+        enemy->DeadFlag = 1;
+        view.Door->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+TEST_F(EnemyDoorTest, APhaseBelowFortyNeverOpensTheDoor) {
+    Start();
+    for (const DoorKind& k : DoorKinds()) {
+        for (int phase : {0, 39}) {
+            DoorView view = k.Build(200, 96, phase);
+            h.RunFrames(2 * DoorPeriod + 5);
+            EXPECT_EQ(view.Door->State, DoorClosed) << k.Name << " phase " << phase;
+            EXPECT_EQ(*view.SpotClear, 0) << k.Name << " phase " << phase;
+            view.Door->DeadFlag = 1;
+        }
+    }
+    DoorView view = DoorKinds()[0].Build(200, 96, 40);
+    EXPECT_EQ(RunCycle(view, 60).OpenAt, 41) << "phase 40 checks its doorway at Tick 0";
+}
+
+TEST_F(EnemyDoorTest, AFullDoorStaysShutAndOpensAgainOnceOneOfItsEnemiesIsGone) {
+    Start();
+    // The wooden door lets out one beetle at a time.
+    auto* door = new EnemyDoorWoodTask(200, 96, 50);
+    h.RunFrames(51 + 6);
+    ASSERT_EQ(door->LiveCount, 1);
+    BugbotFlyerTask* flyer = h.FindTask<BugbotFlyerTask>();
+    ASSERT_NE(flyer, nullptr);
+    h.RunFrames(2 * DoorPeriod);
+    EXPECT_EQ(door->State, DoorClosed);
+    EXPECT_EQ(door->SpotClear, 0) << "a full door does not even check its doorway";
+
+    flyer->DeadFlag = 1;
+    h.RunFrames(1);
+    EXPECT_EQ(door->LiveCount, 0);
+    // The next opening comes at the next Tick 50 of the period.
+    int wait = (DoorPeriod + 50 - door->Tick % DoorPeriod) % DoorPeriod + 1;
+    h.RunFrames(wait - 1);
+    EXPECT_EQ(door->State, DoorClosed);
+    h.RunFrames(1);
+    EXPECT_EQ(door->State, DoorOpening);
+}
+
+TEST_F(EnemyDoorTest, GeneratorsOffStopNewOpeningsButADoorAlreadyOpeningStillReleases) {
+    Start();
+    for (const DoorKind& k : DoorKinds()) {
+        GeneratorsEnabled = 0;
+        DoorView view = k.Build(200, 96, 50);
+        h.RunFrames(DoorPeriod + 60);
+        EXPECT_EQ(view.Door->State, DoorClosed) << k.Name;
+        EXPECT_EQ(*view.SpotClear, 0) << k.Name;
+        view.Door->DeadFlag = 1;
+
+        GeneratorsEnabled = 1;
+        view = k.Build(200, 96, 50);
+        h.RunFrames(52);
+        ASSERT_EQ(view.Door->State, DoorOpening) << k.Name;
+        GeneratorsEnabled = 0;
+        h.RunFrames(k.OpenFrames);
+        EXPECT_EQ(*view.LiveCount, 1) << k.Name;
+        ClearScene(h, view.Door);
+    }
+    GeneratorsEnabled = 1;
+}
+
+TEST_F(EnemyDoorTest, OnlyADoorNearTheScreenSoundsWhenItOpens) {
+    Start();
+    struct Case {
+        int X;
+        bool Heard;
+    };
+    // Door 1 may open up to 160 px right of the view, but is heard only while its left edge is left of 544.
+    const Case cases[] = {{300, true}, {543, true}, {544, false}, {600, false}};
+    for (const Case& c : cases) {
+        auto* door = new EnemyDoor1Task(c.X, 96, 32, 50);
+        Cycle cycle = RunCycle(ViewOf(door), 60);
+        EXPECT_EQ(cycle.OpenAt, 51) << c.X;
+        EXPECT_EQ(cycle.OpenedSound, c.Heard) << c.X;
+        door->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+TEST_F(EnemyDoorTest, ADoorOutsideItsMarginsLetsItsMomentPassAndTriesAgainAPeriodLater) {
+    Start();
+    auto* door = new EnemyDoor1Task(700, 96, 32, 50); // 700 - 0 is not below 160 + 512
+    h.RunFrames(51);
+    EXPECT_EQ(door->State, DoorClosed);
+    EXPECT_EQ(door->SpotClear, 0) << "the moment passed";
+    HoldView(100, 0);
+    h.RunFrames(DoorPeriod);
+    EXPECT_EQ(door->State, DoorOpening);
+}
+
+TEST_F(EnemyDoorTest, BelowTheScreenOnlyTheWoodenDoorReleasesTheOthersCloseAtOnce) {
+    Start();
+    for (const DoorKind& k : DoorKinds()) {
+        // y 336: 32 px below the view's bottom, within the vertical margins of every door.
+        DoorView view = k.Build(200, 336, 50);
+        Cycle c = RunCycle(view, 200);
+        EXPECT_EQ(c.OpenAt, 51) << k.Name;
+        if (k.ReleasesBelowScreen) {
+            EXPECT_EQ(c.ReleaseAt, 51 + k.OpenFrames) << k.Name;
+            EXPECT_EQ(c.ClosedAt, 51 + k.OpenFrames + 60 + k.CloseFrames) << k.Name;
+        } else {
+            EXPECT_EQ(c.ReleaseAt, -1) << k.Name;
+            EXPECT_EQ(c.ClosedAt, 51 + k.OpenFrames) << k.Name << ": shut on the frame it was fully open";
+            EXPECT_EQ(*view.Spawned, 0) << k.Name;
+        }
+        ClearScene(h, view.Door);
+    }
+}
+
+TEST_F(EnemyDoorTest, ClosedShuttersAreRestoredWhenADoorSnapsShut) {
+    Start();
+    auto* door1 = new EnemyDoor1Task(200, 336, 32, 50);
+    auto* door2 = new EnemyDoor2Task(300, 336, 0, 50, 2);
+    auto* door3 = new EnemyDoor3Task(100, 336, 0, 50, nullptr);
+    h.RunFrames(51 + 12);
+    EXPECT_EQ(door1->State, DoorClosed);
+    EXPECT_EQ(door1->ShutterLeft, 0);
+    EXPECT_EQ(door1->ShutterRight, 24);
+    EXPECT_EQ(door1->ShutterTop, 0);
+    EXPECT_EQ(door1->ShutterBottom, 32);
+    EXPECT_EQ(door2->State, DoorClosed);
+    EXPECT_EQ(door2->Opening, 0);
+    EXPECT_EQ(door3->State, DoorClosed);
+    EXPECT_EQ(door3->OpenX, 0);
+    EXPECT_EQ(door3->OpenY, 0);
+}
+
+TEST_F(EnemyDoorTest, ASolidBoxInTheDoorwayAtTheCheckSkipsThePeriod) {
+    Start();
+    for (const DoorKind& k : DoorKinds()) {
+        int box = BlockDoor(200, 96);
+        DoorView view = k.Build(200, 96, 50);
+        h.RunFrames(DoorPeriod);
+        bool wooden = dynamic_cast<EnemyDoorWoodTask*>(view.Door) != nullptr;
+        EXPECT_EQ(*view.SpotClear, 0) << k.Name;
+        EXPECT_EQ(*view.LiveCount, wooden ? 1 : 0) << k.Name << ": only the wooden door ignores the box";
+        // A set-aside box (a stunned enemy) never blocks a doorway.
+        SolidBoxes[box].Kind = BoxSetAside;
+        if (!wooden) {
+            h.RunFrames(51);
+            EXPECT_EQ(view.Door->State, DoorOpening) << k.Name;
+        }
+        SolidBoxes[box].Kind = BoxFree;
+        ClearScene(h, view.Door);
+    }
+    // Tile codes never block a doorway.
+    StageMapSpec solid;
+    solid.Ground = std::vector<std::string>(18, std::string(32, '#'));
+    Harness other;
+    StartStageMap(other, solid);
+    auto* door = new EnemyDoor1Task(200, 96, 32, 50);
+    other.RunFrames(52);
+    EXPECT_EQ(door->State, DoorOpening);
+}
+
+TEST_F(EnemyDoorTest, ADoorwayBlockedAtTheReleaseLetsNothingOutAndOnlyAFarDoor1OrHatchClosesAtOnce) {
+    Start();
+    struct Case {
+        int Kind;
+        int DoorX;
+        bool StaysOpen;
+    };
+    // At x 600 a door is far from the view (right of 544) but within its 160 px margin.
+    const Case cases[] = {{0, 200, true}, {0, 600, false}, {1, 200, true}, {1, 600, false},
+                          {3, 200, true}, {3, 600, true},  {5, 560, true}};
+    for (const Case& c : cases) {
+        const DoorKind& k = DoorKinds()[c.Kind];
+        DoorView view = k.Build(c.DoorX, 96, 50);
+        h.RunFrames(52); // past the check: the doorway was free
+        ASSERT_EQ(view.Door->State, DoorOpening) << k.Name << " at " << c.DoorX;
+        int box = BlockDoor(c.DoorX, 96);
+        h.RunFrames(k.OpenFrames - 1);
+        EXPECT_EQ(*view.LiveCount, 0) << k.Name << " at " << c.DoorX;
+        EXPECT_EQ(view.Door->State, c.StaysOpen ? DoorOpen : DoorClosed) << k.Name << " at " << c.DoorX;
+        SolidBoxes[box].Kind = BoxFree;
+        ClearScene(h, view.Door);
+    }
+}
+
+TEST_F(EnemyDoorTest, Door1WithAnotherSpawnTypeOpensAndClosesEmpty) {
+    Start();
+    auto* door = new EnemyDoor1Task(200, 96, 31, 50);
+    Cycle c = RunCycle(ViewOf(door), 300);
+    EXPECT_EQ(c.OpenAt, 51);
+    EXPECT_EQ(c.ReleaseAt, -1);
+    EXPECT_EQ(c.ClosedAt, 51 + 10 + 60 + 14);
+    EXPECT_TRUE(h.Tasks<LightSwordManTask>().empty());
+}
+
+TEST_F(EnemyDoorTest, Door3Variant3OpensOnlyWhenItsOwnerAsksAndKeepsARequestMadeWhileBusy) {
+    Start({23, FlatFloor(), {}, {}});
+    int32_t trigger = 0;
+    auto* door = new EnemyDoor3Task(200, 96, 3, 40, &trigger);
+    EXPECT_EQ(door->State, DoorWaitTrigger);
+    h.RunFrames(2 * DoorPeriod);
+    EXPECT_EQ(door->State, DoorWaitTrigger) << "no rhythm of its own";
+
+    trigger = 1;
+    h.RunFrames(1);
+    EXPECT_EQ(trigger, 0) << "taken";
+    EXPECT_EQ(door->SpotClear, 1);
+    h.RunFrames(39);
+    EXPECT_EQ(door->State, DoorWaitTrigger);
+    h.RunFrames(1);
+    EXPECT_EQ(door->State, DoorOpening) << "the 40th update after the one that took the request";
+
+    trigger = 1; // asked again while it is busy: it waits
+    Cycle c = RunCycle(ViewOf(door), 200);
+    EXPECT_EQ(c.ClosedAt - c.ReleaseAt, 60 + 18);
+    EXPECT_EQ(door->State, DoorWaitTrigger);
+    EXPECT_EQ(trigger, 1);
+    EXPECT_EQ(door->LiveCount, 1);
+    EXPECT_EQ(h.Tasks<LightSwordManTask>().size(), 1u);
+
+    // Off generators leave the request pending; they are taken once the generators are on again.
+    GeneratorsEnabled = 0;
+    h.RunFrames(5);
+    EXPECT_EQ(trigger, 1);
+    EXPECT_EQ(door->SpotClear, 0);
+    GeneratorsEnabled = 1;
+    h.RunFrames(1);
+    EXPECT_EQ(trigger, 0);
+    EXPECT_EQ(door->SpotClear, 1);
+
+    // A full door leaves the request pending too, and takes it once one of its soldiers is gone.
+    c = RunCycle(ViewOf(door), 200);
+    ASSERT_EQ(door->LiveCount, 2);
+    trigger = 1;
+    h.RunFrames(5);
+    EXPECT_EQ(trigger, 1);
+    h.Tasks<LightSwordManTask>().front()->DeadFlag = 1;
+    h.RunFrames(1);
+    EXPECT_EQ(door->LiveCount, 1);
+    EXPECT_EQ(trigger, 0);
+}
+
+TEST_F(EnemyDoorTest, Door3WithoutATriggerAndVariant4NeverOpen) {
+    Start();
+    auto* orphan = new EnemyDoor3Task(200, 96, 3, 40, nullptr);
+    auto* inert = new EnemyDoor3Task(300, 96, 4, 50, nullptr);
+    auto* unknown = new EnemyDoor3Task(100, 96, 9, 50, nullptr);
+    EXPECT_EQ(inert->State, DoorInert);
+    EXPECT_EQ(unknown->State, DoorInert);
+    h.RunFrames(2 * DoorPeriod);
+    EXPECT_EQ(orphan->State, DoorWaitTrigger);
+    EXPECT_EQ(inert->State, DoorInert);
+    EXPECT_EQ(inert->Tick, 2 * DoorPeriod) << "it counts its frames all the same";
+    EXPECT_EQ(unknown->State, DoorInert);
+    EXPECT_EQ(h.Tasks<LightSwordManTask>().size(), 0u);
+}
+
+TEST_F(EnemyDoorTest, TheFactoryBuildsEachDoorKindFromItsRecord) {
+    StageMapSpec spec;
+    spec.Graphics = {"door", "door2"};
+    WriteCoordinateSheet(h, "door");
+    WriteCoordinateSheet(h, "door2");
+    Start(spec);
+    struct Case {
+        int Kind, P1, P2;
+        int TypeId, Layer, LiveLimit, Width, Height;
+        const char* Graphic;
+    };
+    const Case cases[] = {
+        {31, 32, 70, 31, 21, 2, 48, 64, "door"},  {48, 1, 80, 48, 21, 2, 0, 0, "door"},
+        {49, 0, 90, 48, 21, 1, 0, 0, "door"},     {51, 5, 100, 51, 19, 1, 48, 48, "door"},
+        {72, 1, 110, 72, 19, 2, 80, 64, "door2"}, {72, 2, 120, 72, 19, 1, 80, 80, "door2"},
+    };
+    for (const Case& c : cases) {
+        MapObjectData record;
+        record.Kind = c.Kind;
+        record.P1 = c.P1;
+        record.P2 = c.P2;
+        record.X = 160;
+        record.Y = 64;
+        SpawnMapObject(record);
+        Character* door = TaskTables[TableGeneral][TaskCounts[TableGeneral] - 1];
+        EXPECT_EQ(door->TypeId, c.TypeId) << c.Kind;
+        EXPECT_EQ(door->PosX, 160.0) << c.Kind;
+        EXPECT_EQ(door->PosY, 64.0) << c.Kind;
+        EXPECT_EQ(door->DrawLayer, c.Layer) << c.Kind;
+        EXPECT_EQ(door->Width, c.Width) << c.Kind;
+        EXPECT_EQ(door->Height, c.Height) << c.Kind;
+        EXPECT_EQ(door->Graphic, Current().GetGraphic(c.Graphic)) << c.Kind;
+        EXPECT_GT(door->Graphic, 0) << c.Kind;
+        if (auto* d = dynamic_cast<EnemyDoor1Task*>(door)) {
+            EXPECT_EQ(d->SpawnType, c.P1);
+            EXPECT_EQ(d->Phase, c.P2);
+            EXPECT_EQ(d->LiveLimit, c.LiveLimit);
+            EXPECT_EQ(d->MarginX, 160);
+            EXPECT_EQ(d->MarginY, 64);
+        } else if (auto* d2 = dynamic_cast<EnemyDoor2Task*>(door)) {
+            EXPECT_EQ(d2->Variant, c.P1);
+            EXPECT_EQ(d2->Phase, c.P2);
+            EXPECT_EQ(d2->LiveLimit, c.LiveLimit);
+        } else if (auto* w = dynamic_cast<EnemyDoorWoodTask*>(door)) {
+            EXPECT_EQ(w->Phase, c.P2);
+            EXPECT_EQ(w->LiveLimit, c.LiveLimit);
+            EXPECT_EQ(w->MarginX, 64);
+            EXPECT_EQ(w->MarginY, 288);
+            EXPECT_EQ(w->SrcX, 0);
+            EXPECT_EQ(w->SrcY, 128);
+        } else {
+            auto* d3 = dynamic_cast<EnemyDoor3Task*>(door);
+            ASSERT_NE(d3, nullptr) << c.Kind;
+            EXPECT_EQ(d3->Variant, c.P1);
+            EXPECT_EQ(d3->Phase, c.P2);
+            EXPECT_EQ(d3->LiveLimit, c.LiveLimit);
+            EXPECT_EQ(d3->Trigger, nullptr);
+            EXPECT_EQ(d3->MarginX, c.P1 == 2 ? 88 : 160);
+        }
+    }
+}
+
+TEST_F(EnemyDoorTest, AMapSwitchDeletesDoorsAndTheirEnemiesTogetherWithoutTouchingAGoneCount) {
+    for (bool keep : {false, true}) {
+        Harness scene;
+        StartStageMap(scene, {});
+        scene.WriteDataFile("map/next.txt", SimpleMapText(23, 32, 18, {"next,0,0,0,0"}));
+        auto* door = new EnemyDoor3Task(200, 96, 0, 50, nullptr);
+        auto* wood = new EnemyDoorWoodTask(100, 96, 50);
+        scene.RunFrames(51 + 12);
+        ASSERT_EQ(door->LiveCount, 1);
+        ASSERT_EQ(wood->LiveCount, 1);
+        // Built after its door, the enemy sits in an earlier table: the switch deletes it first either way, and
+        // a door deleted before its enemies would be caught here by the address checks.
+        scene.StartMapScene("./map/next.txt", keep);
+        EXPECT_TRUE(scene.Tasks<EnemyDoor3Task>().empty()) << keep;
+        EXPECT_TRUE(scene.Tasks<LightSwordManTask>().empty()) << keep;
+        EXPECT_TRUE(scene.Tasks<BugbotFlyerTask>().empty()) << keep;
+        scene.RunFrames(2);
+    }
+}
+
+TEST_F(EnemyDoorTest, ClosedDoorsDrawTheirPanelsAndLampsBlinkWhileTheDoorwayIsClear) {
+    StageMapSpec spec;
+    spec.Graphics = {"door", "door2"};
+    WriteCoordinateSheet(h, "door");
+    WriteCoordinateSheet(h, "door2");
+    Start(spec);
+    auto* door1 = new EnemyDoor1Task(32, 32, 32, 60);
+    auto* hatch = new EnemyDoor2Task(128, 32, 1, 60, 2);
+    auto* door3 = new EnemyDoor3Task(224, 32, 2, 60, nullptr);
+    auto* wood = new EnemyDoorWoodTask(336, 32, 60);
+    h.RunFrames(1);
+    struct Probe {
+        int X, Y;       // screen pixel
+        int SrcX, SrcY; // sheet pixel expected there
+    };
+    const Probe closed[] = {
+        {32 + 1, 32 + 1, 1, 1},                 // door 1
+        {128 + 12 + 3, 32 + 3, 64 + 3, 64 + 3}, // the ceiling hatch's panel, d = 0
+        {128 + 1, 32 + 1, 1, 64 + 46},          // its hatch mirrored top to bottom
+        {224 + 40, 32 + 2, 40, 2},              // door 3 variant 2: its frame over the pieces
+        {336 + 5, 32 + 5, 5, 128 + 5},          // the wooden door, shut
+    };
+    for (const Probe& p : closed)
+        EXPECT_EQ(h.Pixel(p.X, p.Y), SheetPixel(p.SrcX, p.SrcY)) << p.X << "," << p.Y;
+
+    // From Tick 20 the doorway is clear: door 1's top lamp shows while Tick mod 4 < 2 (the Tick its update left).
+    h.RunFrames(20);
+    ASSERT_EQ(door1->SpotClear, 1);
+    for (int n = 0; n < 4; ++n) {
+        h.RunFrames(1);
+        bool lit = h.Pixel(32 + 22 + 3, 32 + 1 + 1) == SheetPixel(240 + 3, 1);
+        EXPECT_EQ(lit, door1->Tick % 4 < 2) << door1->Tick;
+    }
+    EXPECT_EQ(hatch->SpotClear, 1);
+    EXPECT_EQ(door3->SpotClear, 1);
+    EXPECT_EQ(wood->SpotClear, 1);
+}
