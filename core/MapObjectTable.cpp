@@ -50,7 +50,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 52 (built by other tasks only)
     nullptr,
     // 53 GuardFlowerGeneratorTask
-    nullptr,
+    BuildGuardFlowerGeneratorTask,
     // 54 VineTrapTask
     BuildVineTrapTask,
     // 55 StretchPlatformTask
