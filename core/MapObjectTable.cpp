@@ -92,7 +92,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 73 ThunderLineTrapGeneratorTask
     BuildThunderLineTrapGeneratorTask,
     // 74 ChromeBeastGeneratorTask
-    nullptr,
+    BuildChromeBeastGeneratorTask,
     // 75 Event3_1Task
     BuildEvent3_1Task,
     // 76 BlockFromHoleGeneratorTask

@@ -1,0 +1,429 @@
+// The chrome beast, its hatch and the pipe lights on a small stage map, driven through the real frame loop.
+#include "enemies/ChromeBeastTask.h"
+#include "enemies/ChromeBeastGeneratorLightSignTask.h"
+#include "enemies/ChromeBeastGeneratorTask.h"
+
+#include "core/CameraTask.h"
+#include "core/FrameState.h"
+#include "core/MapObjectFactory.h"
+#include "core/PlayerState.h"
+#include "core/Scroll.h"
+#include "core/SolidBox.h"
+#include "core/Sound.h"
+#include "effects/ExplodeCircle2Task.h"
+#include "enemies/EnemyBulletTask.h"
+#include "platform/Headless.h"
+#include "tests/core/FixtureFiles.h"
+#include "tests/enemies/StageEnemyFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+using namespace StageEnemyFixture;
+
+constexpr double Pi = std::numbers::pi;
+constexpr int HatchX = 192, HatchY = 32; // its beast starts at the hatch's centre (224, 56)
+
+HitRecord Attack(int32_t id) {
+    HitRecord record;
+    record.Kind = HitKindPlayerAttack;
+    record.Power = 1;
+    record.OtherType = id;
+    return record;
+}
+
+class ChromeBeastTest : public ::testing::Test {
+protected:
+    void Start(const StageMapSpec& spec = {23, FlatFloor(), {}, {}}) {
+        WriteOggVorbis(h.DataPath("se/swing.ogg").string(), 44100, 10 * 44100);
+        StartStageMap(h, spec);
+        for (CameraTask* camera : h.Tasks<CameraTask>())
+            camera->DeadFlag = 1;
+        h.RunFrames(1);
+        HoldView(0, 0);
+        PlacePlayerCentre(480, 240);
+    }
+
+    static void HoldView(int x, int y) {
+        ScrollX = x;
+        ScrollY = y;
+        Current().CameraX = x;
+        Current().CameraY = y;
+    }
+
+    static void PlacePlayerCentre(double x, double y) {
+        PlayerWidth = 16;
+        PlayerHeight = 32;
+        PlayerX = x - 8;
+        PlayerY = y - 16;
+    }
+
+    // A beast dropped straight into the world at the hatch's centre, as its hatch builds it.
+    ChromeBeastTask* DropBeast() { return new ChromeBeastTask(HatchX + 32, HatchY + 24, &Live); }
+
+    // Kills every enemy, shot and effect the test left.
+    void ClearEnemies() {
+        for (Character* task : h.Tasks<Character>())
+            if (task->TaskTable == TableEnemy || task->TaskTable == TableEnemyShot || task->TaskTable == TableEffect)
+                task->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+
+    Harness h;
+    int32_t Live = 0;
+};
+} // namespace
+
+TEST_F(ChromeBeastTest, TheHatchSignalsFortyFramesAheadThenOpensDropsABeastAndCloses) {
+    Start();
+    auto* hatch = new ChromeBeastGeneratorTask(HatchX, HatchY, 50);
+    EXPECT_EQ(hatch->TypeId, 74);
+    EXPECT_EQ(hatch->TaskTable, TableGeneral);
+    h.RunFrames(10);
+    EXPECT_EQ(hatch->Signalling, 0);
+    EXPECT_EQ(hatch->LampX, 240);
+    h.RunFrames(1); // Tick 10 = 50 - 40
+    EXPECT_EQ(hatch->Signalling, 1);
+    std::vector<ChromeBeastGeneratorLightSignTask*> signs = h.Tasks<ChromeBeastGeneratorLightSignTask>();
+    ASSERT_EQ(signs.size(), 16u);
+    const int delays[4] = {20, 26, 32, 38};
+    for (size_t i = 0; i < signs.size(); ++i) {
+        EXPECT_EQ(signs[i]->PosX, HatchX + 16 * int(i / 4) + 8) << i;
+        EXPECT_EQ(signs[i]->PosY, HatchY + 56) << i;
+        EXPECT_EQ(signs[i]->Delay, delays[i % 4]) << i;
+        EXPECT_EQ(signs[i]->LightOn, i % 4 < 2 ? 1 : 0) << i;
+        EXPECT_EQ(signs[i]->TaskTable, TableEffect) << i;
+    }
+    // While it signals its lamps run through three shades by Tick mod 6.
+    for (int n = 0; n < 6; ++n) {
+        h.RunFrames(1);
+        const int shades[3] = {192, 208, 224};
+        EXPECT_EQ(hatch->LampX, shades[((hatch->Tick - 1) % 6) / 2]) << hatch->Tick;
+    }
+
+    h.RunFrames(51 - 17);
+    EXPECT_EQ(hatch->State, ChromeBeastGeneratorTask::Opening) << "at Tick 50";
+    EXPECT_EQ(hatch->ShutterCount, 10);
+    EXPECT_EQ(HeadlessSoundPosition(SeHandles[SeSwing]), 0) << "not yet";
+    h.RunFrames(1);
+    EXPECT_EQ(HeadlessSoundPosition(SeHandles[SeSwing]), 735) << "frame 1 of the opening, on screen";
+    EXPECT_EQ(hatch->ShutterCount, 9);
+    h.RunFrames(8);
+    EXPECT_EQ(hatch->ShutterCount, 1);
+    EXPECT_TRUE(h.Tasks<ChromeBeastTask>().empty());
+    h.RunFrames(1); // frame 10
+    EXPECT_EQ(hatch->ShutterCount, 0);
+    EXPECT_EQ(hatch->LampX, 192);
+    EXPECT_EQ(hatch->State, ChromeBeastGeneratorTask::Open);
+    EXPECT_EQ(hatch->LiveCount, 1);
+    ChromeBeastTask* beast = h.FindTask<ChromeBeastTask>();
+    ASSERT_NE(beast, nullptr);
+    EXPECT_EQ(beast->PosX, HatchX + 32.0);
+    EXPECT_EQ(beast->PosY, HatchY + 24.0);
+    EXPECT_EQ(beast->LiveCounter, &hatch->LiveCount);
+    EXPECT_EQ(beast->Flip, 0) << "the player is to the right";
+
+    h.RunFrames(60);
+    EXPECT_EQ(hatch->Signalling, 1);
+    h.RunFrames(1); // frame 61
+    EXPECT_EQ(hatch->Signalling, 0);
+    EXPECT_EQ(hatch->ShutterCount, 0);
+    h.RunFrames(1); // frame 62, the first even one
+    EXPECT_EQ(hatch->ShutterCount, 1);
+    EXPECT_EQ(hatch->LampX, 240);
+    h.RunFrames(17);
+    EXPECT_EQ(hatch->State, ChromeBeastGeneratorTask::Open);
+    h.RunFrames(1); // frame 80
+    EXPECT_EQ(hatch->ShutterCount, 10);
+    EXPECT_EQ(hatch->State, ChromeBeastGeneratorTask::Closed);
+}
+
+TEST_F(ChromeBeastTest, AHatchWithAPhaseBelowFortyNeverSignalsAndAFarOneLetsItsMomentPass) {
+    Start();
+    auto* early = new ChromeBeastGeneratorTask(HatchX, HatchY, 39);
+    h.RunFrames(3 * 120);
+    EXPECT_EQ(early->Signalling, 0);
+    EXPECT_EQ(early->State, 0);
+    early->DeadFlag = 1;
+    ClearEnemies();
+
+    // 1200 px right of the view: more than 480 outside it.
+    auto* far = new ChromeBeastGeneratorTask(1200, HatchY, 50);
+    h.RunFrames(51);
+    EXPECT_EQ(far->Signalling, 1) << "its lights ran all the same";
+    EXPECT_EQ(far->State, 0);
+    size_t lights = h.Tasks<ChromeBeastGeneratorLightSignTask>().size();
+    HoldView(600, 0); // 1200 - 600 is within 480 + 512
+    h.RunFrames(119);
+    EXPECT_EQ(far->State, 0);
+    h.RunFrames(1);
+    EXPECT_EQ(far->State, ChromeBeastGeneratorTask::Opening) << "one period later";
+    EXPECT_LE(h.Tasks<ChromeBeastGeneratorLightSignTask>().size(), lights) << "no new lights";
+}
+
+TEST_F(ChromeBeastTest, TwoLiveBeastsStopTheHatchAndAKnockedDownOneNoLongerCounts) {
+    Start();
+    auto* hatch = new ChromeBeastGeneratorTask(HatchX, HatchY, 50);
+    hatch->LiveCount = 2;
+    h.RunFrames(2 * 120);
+    EXPECT_EQ(hatch->Signalling, 0);
+    EXPECT_TRUE(h.Tasks<ChromeBeastGeneratorLightSignTask>().empty());
+    hatch->LiveCount = 1;
+
+    ChromeBeastTask* beast = new ChromeBeastTask(300, 100, &hatch->LiveCount);
+    EXPECT_EQ(hatch->LiveCount, 2);
+    h.RunFrames(10);
+    Harness::FeedHit(beast, Attack(10));
+    h.RunFrames(1);
+    EXPECT_EQ(beast->State, EnemyKnockedDown);
+    EXPECT_EQ(hatch->LiveCount, 1);
+    EXPECT_EQ(beast->LiveCounter, nullptr);
+    hatch->LiveCount = 0;
+}
+
+TEST_F(ChromeBeastTest, PipeLightsStepEachPipeCellUpTwoShadesAndBackAsTheyPass) {
+    Start();
+    // A pipe of dark pieces in column 13 (x 208..223), rows 6 to 9, with a plain tile in row 7; the ground
+    // layer is solid from row 16.
+    LayerData* pipe = Current().LayerOrNull(1);
+    ASSERT_NE(pipe, nullptr);
+    auto cell = [&](int row) -> uint8_t& { return pipe->Tiles[row * pipe->Width + 13]; };
+    cell(6) = 200;
+    cell(7) = 5;
+    cell(8) = 233;
+    cell(9) = 217;
+    auto* on1 = new ChromeBeastGeneratorLightSignTask(216, 96, 1, 0, 0);
+    new ChromeBeastGeneratorLightSignTask(216, 96, 1, 0, 6);
+    new ChromeBeastGeneratorLightSignTask(216, 96, 0, 0, 12);
+    new ChromeBeastGeneratorLightSignTask(216, 96, 0, 0, 18);
+    h.RunFrames(1);
+    EXPECT_EQ(on1->State, 1);
+    EXPECT_EQ(cell(6), 200);
+    h.RunFrames(1); // in row 6
+    EXPECT_EQ(on1->Cell, 6 * pipe->Width + 13);
+    EXPECT_EQ(on1->TileCode, 200);
+    EXPECT_EQ(on1->Changed, 1);
+    EXPECT_EQ(cell(6), 216);
+    h.RunFrames(6);
+    EXPECT_EQ(cell(6), 232) << "the second pulse";
+    EXPECT_EQ(cell(7), 5) << "not a pipe piece: left alone";
+    EXPECT_FALSE(on1->DeadFlag) << "it runs on past it";
+    h.RunFrames(30);
+    EXPECT_EQ(cell(6), 200) << "both darkening pulses passed";
+    EXPECT_EQ(cell(7), 5);
+    // The lit row is never raised, so a piece that was lit or half lit ends darker than it was.
+    EXPECT_EQ(cell(8), 201);
+    EXPECT_EQ(cell(9), 201);
+}
+
+TEST_F(ChromeBeastTest, ALightSignDiesWhereTheGroundLayerHoldsAPlainSolidTile) {
+    Start();
+    auto* sign = new ChromeBeastGeneratorLightSignTask(216, 96, 1, 0, 0);
+    const int64_t start = h.Frame();
+    ASSERT_TRUE(h.RunUntil([&] { return sign->DeadFlag != 0; }, 100));
+    // One update to start, then 6 px a step from y 96: the 28th step reaches y 258, in row 16.
+    EXPECT_EQ(h.Frame() - start, 29);
+    EXPECT_EQ(sign->PosY, 258.0);
+}
+
+TEST_F(ChromeBeastTest, ALightSignWithoutGroundDiesPastTheMapsBottomAndNeverWritesOutsideItsLayer) {
+    Start({23, {}, {}, {}});
+    // Beside the layer, a reading from its edge cell changes nothing.
+    LayerData* pipe = Current().LayerOrNull(1);
+    pipe->Tiles[5 * pipe->Width + pipe->Width - 1] = 200;
+    auto* beside = new ChromeBeastGeneratorLightSignTask(pipe->Width * 16 + 8, 80, 1, 0, 0);
+    auto* inside = new ChromeBeastGeneratorLightSignTask(40, 250, 1, 0, 0);
+    h.RunFrames(4);
+    EXPECT_EQ(beside->TileCode, 200);
+    EXPECT_EQ(beside->Changed, 0);
+    EXPECT_EQ(pipe->Tiles[5 * pipe->Width + pipe->Width - 1], 200);
+    ASSERT_TRUE(h.RunUntil([&] { return inside->DeadFlag != 0; }, 50));
+    EXPECT_GT(inside->PosY, 288);
+    EXPECT_LE(inside->PosY, 288 + 6);
+}
+
+TEST_F(ChromeBeastTest, TheBeastMaterialisesFallsHopsThreeTimesTowardThePlayerUnfoldsRunsCurlsAndBursts) {
+    Start();
+    ChromeBeastTask* beast = DropBeast();
+    EXPECT_EQ(Live, 1);
+    EXPECT_EQ(beast->TaskTable, TableEnemy);
+    EXPECT_EQ(beast->DrawLayer, 19);
+    EXPECT_EQ(beast->HookX, HatchX + 32 - 24);
+    h.RunFrames(5);
+    EXPECT_EQ(beast->Brightness, 255);
+    EXPECT_EQ(beast->HitShape, ShapeNone);
+    EXPECT_EQ(beast->PosY, HatchY + 24.0) << "no motion while it materialises";
+    h.RunFrames(1);
+    EXPECT_EQ(beast->HitShape, ShapeCircle) << "scale above 0.8";
+    EXPECT_EQ(beast->State, ChromeBeastTask::Materialise);
+    h.RunFrames(1);
+    EXPECT_EQ(beast->State, ChromeBeastTask::Airborne);
+    EXPECT_EQ(beast->Scale, 1.0);
+
+    // It falls through the rows above the floor, spinning clockwise toward the player on the right.
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Grounded; }, 100));
+    EXPECT_EQ(beast->ClearOfWalls, 1);
+    EXPECT_EQ(beast->DrawLayer, 14);
+    EXPECT_DOUBLE_EQ(beast->PosY, 236.0) << "its 36-px box rests on the floor at 256";
+    EXPECT_GT(beast->Angle, 0.0);
+
+    for (int hop = 1; hop <= 3; ++hop) {
+        ASSERT_TRUE(h.RunUntil([&] { return beast->Hops == hop; }, 200)) << hop;
+        EXPECT_EQ(beast->State, ChromeBeastTask::Airborne) << hop;
+        ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Grounded; }, 200)) << hop;
+    }
+    EXPECT_GT(beast->PosX, HatchX + 32.0 + 30) << "three hops to the right";
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Unfold; }, 10));
+    EXPECT_EQ(beast->Height, 64);
+    EXPECT_DOUBLE_EQ(beast->PosY, 256 - 32.0) << "standing on the floor line";
+    EXPECT_EQ(beast->SrcY, 0);
+
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Run; }, 20));
+    EXPECT_EQ(beast->Frame, 1);
+    EXPECT_EQ(beast->Flip, 0);
+    double x = beast->PosX;
+    h.RunFrames(4);
+    EXPECT_DOUBLE_EQ(beast->PosX, x + 4 * 2.5);
+
+    // The player stands 480: it curls up once it is within 144 px of the player's centre.
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::CurlUp; }, 200));
+    EXPECT_GT(beast->PosX, 480 - 144 - 3);
+    EXPECT_EQ(beast->Blink, 1);
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Burst; }, 20));
+    EXPECT_EQ(beast->Height, 48);
+    EXPECT_EQ(beast->SrcX, 48);
+    EXPECT_EQ(beast->SrcY, 19);
+    EXPECT_EQ(Live, 1);
+    h.RunFrames(39);
+    EXPECT_TRUE(h.Tasks<EnemyBulletTask>().empty());
+    int bx = int(beast->PosX), by = int(beast->PosY);
+    h.RunFrames(1);
+    EXPECT_TRUE(beast->DeadFlag);
+    std::vector<EnemyBulletTask*> bullets = h.Tasks<EnemyBulletTask>();
+    ASSERT_EQ(bullets.size(), 6u);
+    struct Shot {
+        double Angle, Speed;
+        int Flip;
+    };
+    const Shot shots[6] = {{-Pi / 2, 3.5, 1}, {-Pi / 3, 3.0, 1},    {-2 * Pi / 3, 3.0, 1},
+                           {Pi / 2, 3.5, 0},  {2 * Pi / 3, 3.0, 0}, {Pi / 3, 3.0, 0}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(bullets[i]->VelX, shots[i].Speed * std::sin(shots[i].Angle), 1e-9) << i;
+        EXPECT_NEAR(bullets[i]->VelY, -shots[i].Speed * std::cos(shots[i].Angle), 1e-9) << i;
+        EXPECT_EQ(bullets[i]->Flip, shots[i].Flip) << i;
+        EXPECT_NEAR(bullets[i]->PosX, bx, 8) << i;
+        EXPECT_NEAR(bullets[i]->PosY, by, 8) << i;
+    }
+    EXPECT_EQ(h.Tasks<ExplodeCircle2Task>().size(), 2u);
+    h.RunFrames(1);
+    EXPECT_EQ(Live, 0) << "gone with it";
+}
+
+TEST_F(ChromeBeastTest, ABeastThatBurstsFarOutsideTheViewDiesSilently) {
+    Start();
+    ChromeBeastTask* beast = DropBeast();
+    h.RunFrames(8);
+    // Past its curl: it bursts at frame 40 of state 6 wherever it is.
+    beast->VelX = beast->VelY = 0.0;
+    beast->State = ChromeBeastTask::Burst;
+    beast->Frame = 0;
+    HoldView(0, 400); // the beast is more than 80 px above the view
+    h.RunFrames(42);
+    EXPECT_TRUE(h.Tasks<ChromeBeastTask>().empty());
+    EXPECT_TRUE(h.Tasks<EnemyBulletTask>().empty());
+    EXPECT_TRUE(h.Tasks<ExplodeCircle2Task>().empty());
+}
+
+TEST_F(ChromeBeastTest, AStunnedRunnerBecomesABallAndBurstsFortyFramesAfterTheStunWithoutUnfolding) {
+    Start();
+    ChromeBeastTask* beast = DropBeast();
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Run; }, 600));
+    h.RunFrames(3);
+    double y = beast->PosY;
+    Harness::FeedHit(beast, Attack(20));
+    h.RunFrames(1);
+    ASSERT_EQ(beast->State, EnemyStunned);
+    EXPECT_EQ(beast->Height, 48);
+    EXPECT_EQ(beast->SrcX, 0);
+    EXPECT_EQ(beast->SrcY, 16);
+    EXPECT_EQ(beast->DrawLayer, 14);
+    EXPECT_EQ(beast->VelX, 0.0);
+    EXPECT_EQ(beast->PosY, y) << "it hangs where it was hit";
+    ASSERT_GT(beast->BoxIndex, 0);
+    const SolidBox& box = SolidBoxes[beast->BoxIndex];
+    EXPECT_EQ(box.Kind, BoxSetAside);
+    EXPECT_EQ(box.Left, int(beast->PosX) - 24);
+    EXPECT_EQ(box.Top, int(y) - 24);
+    EXPECT_EQ(box.Bottom, int(y) + 24);
+    EXPECT_EQ(beast->Power, 0);
+    EXPECT_EQ(Live, 1);
+
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State != EnemyStunned; }, 100));
+    EXPECT_EQ(beast->State, ChromeBeastTask::Burst);
+    EXPECT_EQ(beast->SrcX, 48);
+    EXPECT_EQ(beast->SrcY, 19);
+    EXPECT_EQ(beast->Blink, 1);
+    EXPECT_EQ(beast->HitShape, ShapeCircle);
+    EXPECT_EQ(beast->Power, 2);
+    EXPECT_EQ(beast->BoxIndex, -1);
+    h.RunFrames(39);
+    EXPECT_FALSE(beast->DeadFlag);
+    EXPECT_EQ(beast->Height, 48) << "never a runner again";
+    h.RunFrames(1);
+    EXPECT_TRUE(beast->DeadFlag);
+    EXPECT_EQ(h.Tasks<EnemyBulletTask>().size(), 6u);
+}
+
+TEST_F(ChromeBeastTest, AKnockedDownBeastFallsAsABallAndBurnsOut) {
+    Start();
+    ChromeBeastTask* beast = DropBeast();
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Run; }, 600));
+    Harness::FeedHit(beast, Attack(10));
+    h.RunFrames(1);
+    ASSERT_EQ(beast->State, EnemyKnockedDown);
+    EXPECT_EQ(beast->Hp, 0);
+    EXPECT_EQ(beast->Height, 48);
+    EXPECT_EQ(beast->SrcY, 16);
+    EXPECT_EQ(Live, 0);
+    EXPECT_GT(beast->BoxIndex, 0);
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State == EnemyBurnOut; }, 200));
+    ASSERT_TRUE(h.RunUntil([&] { return beast->Frame == 17; }, 20));
+    EXPECT_EQ(beast->SrcX, 144);
+    EXPECT_EQ(beast->SrcY, 80);
+    EXPECT_EQ(beast->DrawLayer, 14);
+    ASSERT_TRUE(h.RunUntil([&] { return h.Tasks<ChromeBeastTask>().empty(); }, 100));
+    EXPECT_TRUE(h.Tasks<EnemyBulletTask>().empty()) << "a knocked-down beast never bursts";
+}
+
+TEST_F(ChromeBeastTest, TheFactoryPlacesTheHatchAndAMapSwitchDeletesItWithItsBeastAndLights) {
+    for (bool keep : {false, true}) {
+        Harness scene;
+        StartStageMap(scene, {23, FlatFloor(), {}, {}});
+        scene.WriteDataFile("map/next.txt", SimpleMapText(23, 32, 18, {"next,0,0,0,0"}));
+        MapObjectData record;
+        record.Kind = 74;
+        record.P1 = 45;
+        record.X = HatchX;
+        record.Y = HatchY;
+        SpawnMapObject(record);
+        auto* hatch = scene.FindTask<ChromeBeastGeneratorTask>();
+        ASSERT_NE(hatch, nullptr);
+        EXPECT_EQ(hatch->Phase, 45);
+        EXPECT_EQ(hatch->Period, 120);
+        EXPECT_EQ(hatch->MarginX, 480);
+        EXPECT_EQ(hatch->LiveLimit, 2);
+        EXPECT_EQ(hatch->DrawLayer, 19);
+        EXPECT_EQ(hatch->Width, 64);
+        scene.RunFrames(60);
+        ASSERT_EQ(hatch->LiveCount, 1);
+        scene.StartMapScene("./map/next.txt", keep);
+        EXPECT_TRUE(scene.Tasks<ChromeBeastTask>().empty()) << keep;
+        EXPECT_TRUE(scene.Tasks<ChromeBeastGeneratorTask>().empty()) << keep;
+        EXPECT_TRUE(scene.Tasks<ChromeBeastGeneratorLightSignTask>().empty()) << keep;
+        scene.RunFrames(2);
+    }
+}
