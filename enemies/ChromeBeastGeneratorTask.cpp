@@ -8,6 +8,7 @@
 #include "core/TaskTables.h"
 #include "enemies/ChromeBeastGeneratorLightSignTask.h"
 #include "enemies/ChromeBeastTask.h"
+#include "enemies/EnemyDoorRules.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -27,6 +28,10 @@ ChromeBeastGeneratorTask::ChromeBeastGeneratorTask(int x, int y, int phase) : Ch
     Phase = phase;
     CharRegist(TableGeneral);
     DrawLayer = 19;
+}
+
+ChromeBeastGeneratorTask::~ChromeBeastGeneratorTask() {
+    DetachReleasedEnemies<ChromeBeastTask>(&LiveCount);
 }
 
 void ChromeBeastGeneratorTask::SendLights() {

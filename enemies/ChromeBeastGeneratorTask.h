@@ -9,6 +9,7 @@
 class ChromeBeastGeneratorTask : public Character {
 public:
     ChromeBeastGeneratorTask(int x, int y, int phase);
+    ~ChromeBeastGeneratorTask() override;
     void Update() override;
     void Draw() override;
 

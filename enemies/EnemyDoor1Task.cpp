@@ -32,6 +32,10 @@ bool EnemyDoor1Task::Doorway() const {
     return DoorwayFree(x + 17, y + 12, 14, 49);
 }
 
+EnemyDoor1Task::~EnemyDoor1Task() {
+    DetachReleasedEnemies<LightSwordManTask>(&LiveCount);
+}
+
 void EnemyDoor1Task::Shut() {
     ShutterLeft = 0;
     ShutterRight = 24;

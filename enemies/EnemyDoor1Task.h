@@ -11,6 +11,7 @@ class EnemyDoor1Task : public Character {
 public:
     // spawnType 32 lets out a light-sword man; any other opens and closes on an empty doorway.
     EnemyDoor1Task(int x, int y, int spawnType, int phase);
+    ~EnemyDoor1Task() override;
     void Update() override;
     void Draw() override;
 

@@ -28,6 +28,10 @@ bool EnemyDoor2Task::Doorway() const {
     return DoorwayFree(x + 17, y + (InCeiling() ? 3 : 8), 30, 37);
 }
 
+EnemyDoor2Task::~EnemyDoor2Task() {
+    DetachReleasedEnemies<CeilingWalkerTask>(&LiveCount);
+}
+
 void EnemyDoor2Task::Release() {
     if (DoorBelowScreen(*this) || !Doorway())
         return;

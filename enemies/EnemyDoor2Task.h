@@ -11,6 +11,7 @@ class EnemyDoor2Task : public Character {
 public:
     // variant 1 hangs in a ceiling, any other lies in a floor.
     EnemyDoor2Task(int x, int y, int variant, int phase, int liveLimit);
+    ~EnemyDoor2Task() override;
     void Update() override;
     void Draw() override;
 

@@ -67,6 +67,10 @@ bool EnemyDoor3Task::DoorwayAtRelease() const {
     return DoorwayBeforeOpening();
 }
 
+EnemyDoor3Task::~EnemyDoor3Task() {
+    DetachReleasedEnemies<LightSwordManTask, CeilingWalkerTask, GyrobitTask>(&LiveCount);
+}
+
 void EnemyDoor3Task::Release() {
     if (DoorBelowScreen(*this))
         return;

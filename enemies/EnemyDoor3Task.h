@@ -16,6 +16,7 @@ public:
     // to ask for an opening and the door sets it back to 0 when it takes the request; without a trigger it never
     // opens. An owner that goes before its door sets the door's Trigger to null.
     EnemyDoor3Task(int x, int y, int variant, int phase, int32_t* trigger);
+    ~EnemyDoor3Task() override;
     void Update() override;
     void Draw() override;
 

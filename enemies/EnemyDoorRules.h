@@ -4,6 +4,7 @@
 
 #include "core/Character.h"
 #include "core/FrameState.h"
+#include "core/TaskTables.h"
 
 #include <cstdint>
 
@@ -62,3 +63,19 @@ struct DoorRhythm {
 
 // The close of every door's update: Frame + 1, Tick + 1, filed for drawing.
 void FinishDoorUpdate(Character& door, int32_t& tick);
+
+// A releaser that goes before the enemies it let out takes its count back from them, so that none of them lowers
+// a count that is gone (releasers live as long as their map, but an owner may end its own). Nothing while all
+// tasks are deleted at once: the enemies' table goes first then, and they leave the count alone.
+template <class... Released> void DetachReleasedEnemies(const int32_t* count) {
+    if (DeletingAllTasks())
+        return;
+    for (int slot = 0; slot < TaskCounts[TableEnemy]; ++slot) {
+        Character* task = TaskTables[TableEnemy][slot];
+        auto detach = [&](auto* enemy) {
+            if (enemy && enemy->LiveCounter == count)
+                enemy->LiveCounter = nullptr;
+        };
+        (detach(dynamic_cast<Released*>(task)), ...);
+    }
+}

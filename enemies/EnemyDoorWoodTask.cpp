@@ -23,6 +23,10 @@ EnemyDoorWoodTask::EnemyDoorWoodTask(int x, int y, int phase) : Character(MapObj
     DrawLayer = 19;
 }
 
+EnemyDoorWoodTask::~EnemyDoorWoodTask() {
+    DetachReleasedEnemies<BugbotFlyerTask>(&LiveCount);
+}
+
 void EnemyDoorWoodTask::Shut() {
     SrcX = 0;
     SrcY = ShutRow;

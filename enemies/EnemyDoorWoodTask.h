@@ -10,6 +10,7 @@
 class EnemyDoorWoodTask : public Character {
 public:
     EnemyDoorWoodTask(int x, int y, int phase);
+    ~EnemyDoorWoodTask() override;
     void Update() override;
     void Draw() override;
 

@@ -4,6 +4,7 @@
 #include "core/MapObjectFactory.h"
 #include "core/Scroll.h"
 #include "core/TaskTables.h"
+#include "enemies/EnemyDoorRules.h"
 #include "enemies/GuardFlowerTask.h"
 #include "platform/Platform.h"
 
@@ -28,6 +29,10 @@ GuardFlowerGeneratorTask::GuardFlowerGeneratorTask(int x, int y) : Character(Map
 bool GuardFlowerGeneratorTask::NearView() const {
     double x = PosX - ScrollX, y = PosY - ScrollY;
     return x < 512 + MarginX && x + Width > -MarginX && y < 288 + MarginY && y + Height > -MarginY;
+}
+
+GuardFlowerGeneratorTask::~GuardFlowerGeneratorTask() {
+    DetachReleasedEnemies<GuardFlowerTask>(&LiveCount);
 }
 
 void GuardFlowerGeneratorTask::Update() {

@@ -9,6 +9,7 @@
 class GuardFlowerGeneratorTask : public Character {
 public:
     GuardFlowerGeneratorTask(int x, int y);
+    ~GuardFlowerGeneratorTask() override;
     void Update() override;
     void Draw() override;
 

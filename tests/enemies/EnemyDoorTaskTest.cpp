@@ -13,6 +13,10 @@
 #include "core/Sound.h"
 #include "enemies/BugbotFlyerTask.h"
 #include "enemies/CeilingWalkerTask.h"
+#include "enemies/ChromeBeastGeneratorTask.h"
+#include "enemies/ChromeBeastTask.h"
+#include "enemies/GuardFlowerGeneratorTask.h"
+#include "enemies/GuardFlowerTask.h"
 #include "enemies/GyrobitTask.h"
 #include "enemies/LightSwordManTask.h"
 #include "platform/Headless.h"
@@ -562,4 +566,80 @@ TEST_F(EnemyDoorTest, ClosedDoorsDrawTheirPanelsAndLampsBlinkWhileTheDoorwayIsCl
     EXPECT_EQ(hatch->SpotClear, 1);
     EXPECT_EQ(door3->SpotClear, 1);
     EXPECT_EQ(wood->SpotClear, 1);
+}
+
+TEST_F(EnemyDoorTest, AReleaserThatGoesBeforeItsEnemiesTakesItsCountBackFromThem) {
+    Start({23, FlatFloor(), {}, {}});
+    struct Case {
+        const char* Name;
+        std::function<std::pair<Character*, int32_t*>()> BuildReleaser;
+        std::function<Character*(int32_t*)> Release;
+        std::function<int32_t*(Character*)> CounterOf;
+    };
+    auto counter = [](auto* enemy) { return enemy->LiveCounter; };
+    const Case cases[] = {
+        {"door 1",
+         [] {
+             auto* d = new EnemyDoor1Task(200, 96, 32, 50);
+             return std::pair<Character*, int32_t*>{d, &d->LiveCount};
+         },
+         [](int32_t* c) { return new LightSwordManTask(200, 96, c); },
+         [&](Character* e) { return counter(dynamic_cast<LightSwordManTask*>(e)); }},
+        {"hatch",
+         [] {
+             auto* d = new EnemyDoor2Task(200, 96, 0, 50, 2);
+             return std::pair<Character*, int32_t*>{d, &d->LiveCount};
+         },
+         [](int32_t* c) { return new CeilingWalkerTask(208, 80, 0, c); },
+         [&](Character* e) { return counter(dynamic_cast<CeilingWalkerTask*>(e)); }},
+        {"door 3",
+         [] {
+             auto* d = new EnemyDoor3Task(200, 96, 2, 50, nullptr);
+             return std::pair<Character*, int32_t*>{d, &d->LiveCount};
+         },
+         [](int32_t* c) { return new GyrobitTask(216, 108, c); },
+         [&](Character* e) { return counter(dynamic_cast<GyrobitTask*>(e)); }},
+        {"wooden door",
+         [] {
+             auto* d = new EnemyDoorWoodTask(200, 96, 50);
+             return std::pair<Character*, int32_t*>{d, &d->LiveCount};
+         },
+         [](int32_t* c) { return new BugbotFlyerTask(200, 96, c); },
+         [&](Character* e) { return counter(dynamic_cast<BugbotFlyerTask*>(e)); }},
+        {"beast hatch",
+         [] {
+             auto* d = new ChromeBeastGeneratorTask(200, 32, 50);
+             return std::pair<Character*, int32_t*>{d, &d->LiveCount};
+         },
+         [](int32_t* c) { return new ChromeBeastTask(232, 56, c); },
+         [&](Character* e) { return counter(dynamic_cast<ChromeBeastTask*>(e)); }},
+        {"flower emitter",
+         [] {
+             auto* d = new GuardFlowerGeneratorTask(200, 96);
+             return std::pair<Character*, int32_t*>{d, &d->LiveCount};
+         },
+         [](int32_t* c) { return new GuardFlowerTask(208, 104, c); },
+         [&](Character* e) { return counter(dynamic_cast<GuardFlowerTask*>(e)); }},
+    };
+    for (const Case& c : cases) {
+        auto [releaser, count] = c.BuildReleaser();
+        Character* enemy = c.Release(count);
+        ASSERT_EQ(*count, 1) << c.Name;
+        ASSERT_EQ(c.CounterOf(enemy), count) << c.Name;
+        h.RunFrames(2);
+        releaser->DeadFlag = 1;
+        h.RunFrames(1);
+        EXPECT_EQ(c.CounterOf(enemy), nullptr) << c.Name;
+        // Its knock-down or its end would write into the gone releaser: the address checks would catch that.
+        Harness::FeedHit(enemy, [] {
+            HitRecord r;
+            r.Kind = HitKindPlayerAttack;
+            r.Power = 1;
+            r.OtherType = 10;
+            return r;
+        }());
+        h.RunFrames(1);
+        enemy->DeadFlag = 1;
+        h.RunFrames(1);
+    }
 }
