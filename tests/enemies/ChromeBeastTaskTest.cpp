@@ -427,3 +427,29 @@ TEST_F(ChromeBeastTest, TheFactoryPlacesTheHatchAndAMapSwitchDeletesItWithItsBea
         scene.RunFrames(2);
     }
 }
+
+TEST_F(ChromeBeastTest, TheHatchDrawsItsShutterStripsAndItsLampsMirroredOnBothSides) {
+    StageMapSpec spec{23, FlatFloor(), {}, {"enemy9"}};
+    WriteCoordinateSheet(h, "enemy9");
+    Start(spec);
+    auto* hatch = new ChromeBeastGeneratorTask(HatchX, HatchY, 50);
+    h.RunFrames(1);
+    struct Probe {
+        int Dx, Dy;     // from the hatch's screen position
+        int SrcX, SrcY; // the sheet pixel expected there
+    };
+    const Probe closed[] = {
+        {20, 2, 212, 2},        // the hatch
+        {20, 9, 212, 17},       // the first shutter strip
+        {20, 45, 212, 16 + 37}, // the tenth
+        {3, 3, 243, 67},        // the top lamp
+        {48 + 3, 3, 252, 67},   // mirrored on the right
+        {2, 36, 242, 84},       // the lower lamp pieces
+        {48 + 2, 20, 253, 84},
+    };
+    for (const Probe& p : closed)
+        EXPECT_EQ(h.Pixel(HatchX + p.Dx, HatchY + p.Dy), SheetPixel(p.SrcX, p.SrcY)) << p.Dx << "," << p.Dy;
+    ASSERT_TRUE(h.RunUntil([&] { return hatch->ShutterCount == 0; }, 100));
+    EXPECT_NE(h.Pixel(HatchX + 20, HatchY + 30), SheetPixel(212, 16 + 22)) << "open: no strips";
+    EXPECT_EQ(h.Pixel(HatchX + 3, HatchY + 3), SheetPixel(192 + 3, 67)) << "open: the lamps show 192";
+}

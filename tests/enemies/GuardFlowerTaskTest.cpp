@@ -382,3 +382,18 @@ TEST_F(GuardFlowerTest, TheFactoryPlacesTheEmitterAndAMapSwitchDeletesItWithItsF
         scene.RunFrames(2);
     }
 }
+
+TEST_F(GuardFlowerTest, TheStemIsDrawnInSevenPiecesFromTheBudToTheHead) {
+    StageMapSpec spec{23, FlatFloor(), {}, {"enemy7"}};
+    WriteCoordinateSheet(h, "enemy7");
+    Start(spec);
+    GuardFlowerTask* flower = BobbingFlower();
+    ASSERT_NE(flower, nullptr);
+    ASSERT_DOUBLE_EQ(flower->PosY, AnchorY + 88);
+    // Piece i is centred i sevenths of the way down: piece 3 at y 108 + 37.7, piece 5 at 108 + 62.9.
+    EXPECT_EQ(h.Pixel(248, 145), SheetPixel(248, 24));
+    EXPECT_EQ(h.Pixel(248, 170), SheetPixel(248, 24));
+    EXPECT_EQ(h.Pixel(248 - 8, 145 - 8), SheetPixel(240, 16));
+    // The head over it, its sprite centred on its position.
+    EXPECT_EQ(h.Pixel(248 - 20, 196 - 20), SheetPixel(flower->SrcX + 4, flower->SrcY + 4));
+}
