@@ -1,0 +1,388 @@
+// The RollingHead and its arena gates, driven through the real frame loop in a fixture of the pit.
+#include "bosses/RollingHeadTask.h"
+#include "bosses/RollingHeadGateTask.h"
+
+#include "bosses/BossLifeGaugeTask.h"
+#include "bosses/PlatformMissileTask.h"
+#include "bosses/SpikeBulletTask.h"
+#include "bosses/SplitBigBulletTask.h"
+#include "bosses/WideAtkCollisionTask.h"
+#include "core/FrameState.h"
+#include "core/MapData.h"
+#include "core/PlayerState.h"
+#include "core/Scroll.h"
+#include "core/SolidBox.h"
+#include "effects/FireEffectTask.h"
+#include "enemies/EnemyBulletTask.h"
+#include "tests/bosses/PitScene.h"
+#include "tests/player/ScoreAttackScene.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
+
+namespace {
+constexpr int GateX = 6144;
+
+HitRecord PlayerAttack(int id, int power = 1) {
+    HitRecord hit;
+    hit.Kind = HitKindPlayerAttack;
+    hit.Power = power;
+    hit.OtherType = id;
+    return hit;
+}
+
+class RollingHeadTest : public ::testing::Test {
+protected:
+    // A head already past its first update, placed and put into a state by hand.
+    RollingHeadTask* HeadAt(double x, double y, int state) {
+        auto* head = new RollingHeadTask();
+        pit.H.RunFrames(1);
+        head->PosX = x;
+        head->PosY = y;
+        head->VelX = head->VelY = 0.0;
+        head->State = state;
+        head->Frame = 0;
+        return head;
+    }
+    // The states the head passes through until it reaches `last` (or maxFrames run), each once per visit.
+    std::vector<int> StatesUntil(RollingHeadTask* head, int last, int maxFrames) {
+        std::vector<int> seen{head->State};
+        for (int n = 0; n < maxFrames && seen.back() != last; ++n) {
+            pit.H.RunFrames(1);
+            if (head->State != seen.back())
+                seen.push_back(head->State);
+        }
+        return seen;
+    }
+
+    PitScene pit;
+};
+
+} // namespace
+
+TEST_F(RollingHeadTest, GatesOpenOnEvenFramesOnceTheViewReachesTheArenaAndTheUpperOneBuildsTheHead) {
+    pit.HoldView(5950);
+    auto* upper = new RollingHeadGateTask(224, 0);
+    auto* lower = new RollingHeadGateTask(240, 1);
+    pit.H.RunFrames(21);
+    EXPECT_EQ(upper->ClosedCells, 16);
+    EXPECT_EQ(PitScene::TileAt(0, GateX + 120, 224 + 8), 16);
+
+    // Both gates have counted 21 frames: the first even frame of their own counter comes one update later.
+    pit.HoldView(PitScene::ViewX);
+    pit.H.RunFrames(1);
+    EXPECT_EQ(upper->ClosedCells, 16);
+    pit.H.RunFrames(3);
+    EXPECT_EQ(upper->ClosedCells, 14);
+    EXPECT_EQ(lower->ClosedCells, 14);
+    // One tile every 4 frames: the upper bar from its right end, the lower bar from its left end.
+    EXPECT_EQ(PitScene::TileAt(0, GateX + 120, 232), 0);
+    EXPECT_EQ(PitScene::TileAt(0, GateX + 104, 232), 16);
+    EXPECT_EQ(PitScene::TileAt(0, GateX, 248), 0);
+    EXPECT_EQ(PitScene::TileAt(0, GateX + 16, 248), 16);
+
+    pit.H.RunFrames(27);
+    EXPECT_EQ(upper->ClosedCells, 1);
+    EXPECT_TRUE(pit.H.Tasks<RollingHeadTask>().empty());
+    pit.H.RunFrames(1);
+    EXPECT_EQ(upper->ClosedCells, 0);
+    EXPECT_EQ(upper->State, 1);
+    EXPECT_EQ(lower->State, 1);
+    EXPECT_EQ(pit.H.Tasks<RollingHeadTask>().size(), 1u);
+    for (int x = GateX; x < GateX + 128; x += 16) {
+        EXPECT_EQ(PitScene::TileAt(0, x, 232), 0) << x;
+        EXPECT_EQ(PitScene::TileAt(0, x, 248), 0) << x;
+    }
+}
+
+TEST_F(RollingHeadTest, GatesCloseForGoodOnlyOnceOpenForSixtyFramesAndThePlayerIsBelowTheirLine) {
+    struct Case {
+        double PlayerY;
+        int ShutAfter; // updates after the opening one; -1: never within 200
+    };
+    const Case cases[] = {{240.0, -1}, {241.0, 61 + 32}};
+    for (const Case& c : cases) {
+        PitScene scene;
+        auto* upper = new RollingHeadGateTask(224, 0);
+        auto* lower = new RollingHeadGateTask(240, 1);
+        PitScene::PlacePlayer(6200, c.PlayerY);
+        ASSERT_TRUE(scene.H.RunUntil([&] { return upper->State == 1; }, 40));
+        int shutAt = -1;
+        for (int n = 1; n <= 200 && shutAt < 0; ++n) {
+            scene.H.RunFrames(1);
+            if (n == 60) {
+                EXPECT_EQ(upper->State, 1) << c.PlayerY;
+            }
+            if (upper->State == 3)
+                shutAt = n;
+        }
+        EXPECT_EQ(shutAt, c.ShutAfter) << c.PlayerY;
+        if (shutAt < 0)
+            continue;
+        EXPECT_EQ(lower->State, 3);
+        // Shut for good: the player climbing back changes nothing.
+        PitScene::PlacePlayer(6200, 100);
+        scene.H.RunFrames(100);
+        EXPECT_EQ(upper->State, 3);
+        EXPECT_EQ(upper->ClosedCells, 16);
+        for (int x = GateX; x < GateX + 128; x += 16) {
+            EXPECT_EQ(PitScene::TileAt(0, x, 232), 16) << x;
+            EXPECT_EQ(PitScene::TileAt(0, x, 248), 16) << x;
+        }
+    }
+}
+
+TEST_F(RollingHeadTest, SettlesOntoItsRestingHeightThenRollsOneTurnAndChoosesMissilesFirst) {
+    auto* head = new RollingHeadTask();
+    EXPECT_EQ(head->Hp, 52);
+    EXPECT_EQ(head->Persistent, 1);
+    ASSERT_TRUE(pit.H.RunUntil([&] { return head->State == 1; }, 200));
+    EXPECT_EQ(head->PosY, 344.0);
+    EXPECT_EQ(head->VelY, 0.0);
+    EXPECT_EQ(pit.H.Tasks<BossLifeGaugeTask>().size(), 1u);
+
+    // Rolling right it turns once past x 6368 and stops when its tilt is almost level.
+    ASSERT_TRUE(pit.H.RunUntil([&] { return head->RollDir == 0; }, 200));
+    EXPECT_EQ(head->TurnsLeft, 0);
+    EXPECT_GT(head->PosX, 6360.0);
+    ASSERT_TRUE(pit.H.RunUntil([&] { return head->State == 2; }, 200));
+    EXPECT_EQ(head->VelX, 0.0);
+    EXPECT_EQ(head->Angle, 0.0);
+    EXPECT_EQ(head->TurnsLeft, 1);
+    EXPECT_EQ(head->RollDir, 0); // right of centre: the next roll goes left
+    EXPECT_GT(head->PosX, 6368.0);
+    pit.H.RunFrames(1);
+    EXPECT_EQ(head->State, 4);
+    EXPECT_EQ(head->AttackCount, 1);
+    EXPECT_EQ(head->TableIndex, 1);
+    EXPECT_EQ(pit.H.Tasks<BossLifeGaugeTask>().size(), 1u);
+}
+
+TEST_F(RollingHeadTest, EveryFourthChoiceIsAFastRollAndTheOthersFollowTheAttackTable) {
+    struct Case {
+        double X;
+        int Count, Index;
+        int State, RollDir, CountAfter, IndexAfter;
+        int SplitSide; // -1 none
+    };
+    const Case cases[] = {
+        {6100, 1, 3, 9, 1, 2, 3, -1},   {6300, 5, 3, 9, 0, 6, 3, -1},   {6100, 0, 4, 3, -1, 1, 5, 1},
+        {6300, 2, 10, 3, -1, 3, 11, 0}, {6300, 3, 12, 4, -1, 4, 0, -1},
+    };
+    for (const Case& c : cases) {
+        RollingHeadTask* head = HeadAt(c.X, 344, 2);
+        head->AttackCount = c.Count;
+        head->TableIndex = c.Index;
+        pit.H.RunFrames(1);
+        EXPECT_EQ(head->State, c.State) << c.Count;
+        if (c.RollDir >= 0) {
+            EXPECT_EQ(head->RollDir, c.RollDir) << c.Count;
+        }
+        EXPECT_EQ(head->AttackCount, c.CountAfter) << c.Count;
+        EXPECT_EQ(head->TableIndex, c.IndexAfter) << c.Count;
+        EXPECT_EQ(head->SplitDue[0], c.SplitSide == 0 ? 1 : 0) << c.Count;
+        EXPECT_EQ(head->SplitDue[1], c.SplitSide == 1 ? 1 : 0) << c.Count;
+        head->DeadFlag = 1;
+        pit.H.RunFrames(1);
+    }
+}
+
+TEST_F(RollingHeadTest, SplitBulletLeavesTheSideFacingTheCentreAfterItsOrbHasGrown) {
+    RollingHeadTask* head = HeadAt(6300, 344, 2);
+    head->TableIndex = 4;
+    pit.H.RunFrames(1);
+    ASSERT_EQ(head->State, 3);
+    ASSERT_EQ(head->SplitDue[0], 1);
+    pit.H.RunFrames(9);
+    EXPECT_DOUBLE_EQ(head->SplitGlow[0], 1.0);
+    pit.H.RunFrames(30);
+    EXPECT_TRUE(pit.H.Tasks<SplitBigBulletTask>().empty());
+    pit.H.RunFrames(1);
+    auto balls = pit.H.Tasks<SplitBigBulletTask>();
+    ASSERT_EQ(balls.size(), 1u);
+    // Thrown from (x - 48, y - 24) down the diagonal to the left; it has made its first move already.
+    EXPECT_LT(balls[0]->PosX, 6300.0 - 48);
+    EXPECT_NEAR(balls[0]->PosX - (6300.0 - 48), -(balls[0]->PosY - (344.0 - 24)), 1e-9);
+    EXPECT_EQ(balls[0]->Flip, 1); // type 4, thrown out to the left
+    EXPECT_LT(balls[0]->VelX, 0.0);
+    EXPECT_EQ(head->SplitDue[0], 0);
+    EXPECT_EQ(head->SplitGlow[0], 0.0);
+    pit.H.RunFrames(79);
+    EXPECT_EQ(head->State, 3);
+    pit.H.RunFrames(1);
+    EXPECT_EQ(head->State, 1);
+}
+
+TEST_F(RollingHeadTest, MissilesLeaveTowardTheFarSideAndTheDashSmashesTheBarOnItsTrack) {
+    PitScene::PlacePlayer(6100, 100);
+    RollingHeadTask* head = HeadAt(6100, 344, 2);
+    ASSERT_TRUE(pit.H.RunUntil([&] { return !pit.H.Tasks<PlatformMissileTask>().empty(); }, 80));
+    EXPECT_EQ(head->State, 4);
+    EXPECT_EQ(head->Frame, 58);
+    EXPECT_EQ(head->PosY, 424.0);
+    EXPECT_EQ(head->BreakBoxes, 0);
+    PlatformMissileTask* low = pit.H.Tasks<PlatformMissileTask>()[0];
+    EXPECT_EQ(low->PosX, 6100.0 + 28);
+    EXPECT_EQ(low->PosY, 424.0 - 8);
+    EXPECT_EQ(low->AuxY, 3.0);
+
+    ASSERT_TRUE(pit.H.RunUntil([&] { return pit.H.Tasks<PlatformMissileTask>().size() == 2; }, 80));
+    EXPECT_EQ(head->State, 5);
+    EXPECT_EQ(head->PosY, 344.0);
+    PlatformMissileTask* high = pit.H.Tasks<PlatformMissileTask>()[1];
+    EXPECT_EQ(high->PosY, 344.0 - 8);
+    EXPECT_EQ(high->AuxY, 3.0);
+
+    ASSERT_TRUE(pit.H.RunUntil([&] { return head->State == 6; }, 200));
+    ASSERT_GT(high->MissileBox, 0);
+    EXPECT_EQ(SolidBoxes[high->MissileBox].Kind, BoxSolid);
+    // The player stands high during the run-up: the head dashes along y 312 and breaks the upper bar.
+    ASSERT_TRUE(pit.H.RunUntil([&] { return head->State != 6; }, 200));
+    EXPECT_EQ(head->State, 8);
+    EXPECT_EQ(head->BreakBoxes, 1);
+    bool highGone = true;
+    for (PlatformMissileTask* m : Alive<PlatformMissileTask>(pit.H))
+        highGone = highGone && m != high;
+    EXPECT_TRUE(highGone);
+}
+
+TEST_F(RollingHeadTest, DashTakesTheTrackThePlayerStoodOnDuringTheRunUp) {
+    struct Case {
+        double RunUpY, LaterY;
+        int EndState;
+        double EndY;
+    };
+    const Case cases[] = {{320, 320, 7, 424}, {319, 319, 8, 312}, {319, 400, 8, 312}, {400, 100, 7, 424}};
+    for (const Case& c : cases) {
+        PitScene::PlacePlayer(6100, c.RunUpY);
+        RollingHeadTask* head = HeadAt(6100, 344, 6);
+        pit.H.RunFrames(3);
+        EXPECT_EQ(head->RollDir, 1);
+        ASSERT_TRUE(pit.H.RunUntil([&] { return head->VelX > 0.0; }, 60));
+        PitScene::PlacePlayer(6100, c.LaterY);
+        ASSERT_TRUE(pit.H.RunUntil([&] { return head->State != 6; }, 300));
+        EXPECT_EQ(head->State, c.EndState) << c.RunUpY;
+        EXPECT_EQ(head->PosY, c.EndY) << c.RunUpY;
+        EXPECT_GT(head->PosX, 6368.0);
+        EXPECT_EQ(head->RollDir, 0);
+        // Both ways end settled at the resting height, rolling again.
+        ASSERT_TRUE(pit.H.RunUntil([&] { return head->State == 1; }, 200));
+        EXPECT_EQ(head->PosY, 344.0);
+        head->DeadFlag = 1;
+        pit.H.RunFrames(1);
+    }
+}
+
+TEST_F(RollingHeadTest, FastRollBrakesAtTheCentreAndTheSpinScattersFourteenSpikes) {
+    RollingHeadTask* head = HeadAt(6020, 344, 2);
+    head->AttackCount = 1;
+    ASSERT_TRUE(pit.H.RunUntil([&] { return head->State == 11; }, 200));
+    EXPECT_EQ(head->PosX, PitScene::ViewX + 256.0);
+    EXPECT_EQ(head->VelX, 0.0);
+    std::set<int> numbers, growing;
+    int spinFrames = 0;
+    while (head->State == 11 && spinFrames < 200) {
+        pit.H.RunFrames(1);
+        ++spinFrames;
+        if (spinFrames == 20) {
+            EXPECT_EQ(head->JawOpen, 320);
+            EXPECT_EQ(head->SpikeCharge, 1);
+        }
+        for (SpikeBulletTask* spike : pit.H.Tasks<SpikeBulletTask>()) {
+            if (numbers.insert(spike->SpikeNumber).second) {
+                EXPECT_NEAR(std::hypot(spike->VelX, spike->VelY), 1.2, 1e-9);
+                if (spike->Grows)
+                    growing.insert(spike->SpikeNumber);
+            }
+        }
+    }
+    EXPECT_EQ(spinFrames, 174);
+    EXPECT_EQ(numbers, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(growing, (std::set<int>{2, 5, 9, 12}));
+    EXPECT_EQ(head->State, 1);
+    EXPECT_EQ(head->TurnsLeft, 2);
+    EXPECT_EQ(head->JawOpen, 0);
+    EXPECT_EQ(head->SpikeCharge, 0);
+}
+
+TEST_F(RollingHeadTest, HeavyBlowKnocksTheHeadDownClearingShotsUntilItSlides) {
+    PitScene::PlacePlayer(6300, 400);
+    RollingHeadTask* head = HeadAt(6200, 344, 1);
+    new EnemyBulletTask(6100, 300, 6100, 400, 0.5, 0, 0);
+    Harness::FeedHit(head, PlayerAttack(16));
+    pit.H.RunFrames(1);
+    EXPECT_EQ(head->State, 20);
+    EXPECT_EQ(head->Hp, 51);
+    EXPECT_EQ(ClearEnemyShots, 1);
+    EXPECT_EQ(head->PosY, 344.0 + 12);
+    EXPECT_EQ(head->PosX, 6200.0 + 6); // toward the player's centre
+    std::vector<int> states = StatesUntil(head, 1, 400);
+    EXPECT_EQ(states, (std::vector<int>{20, 21, 13, 7, 1}));
+    EXPECT_TRUE(Alive<EnemyBulletTask>(pit.H).empty());
+    EXPECT_EQ(ClearEnemyShots, 0);
+    EXPECT_EQ(head->PosY, 344.0);
+}
+
+TEST_F(RollingHeadTest, DefeatSweepsTheScreenBurnsTheArenaScenerySwitchesNoMapAndLetsShotsFlyAgain) {
+    struct Case {
+        int Stage;
+        int Burnt; // 0 where the scenery burns, else the tile stays
+    };
+    const Case cases[] = {{31, 0}, {32, 45}};
+    for (const Case& c : cases) {
+        PitScene scene(c.Stage);
+        const int x0 = PitScene::ViewX;
+        PitScene::SetTileAt(2, x0 + 8, 232, 45);
+        PitScene::SetTileAt(2, x0 + 504, 472, 61);
+        PitScene::SetTileAt(2, x0 + 24, 232, 44);
+        auto* head = new RollingHeadTask();
+        scene.H.RunFrames(1);
+        head->State = 1;
+        head->Hp = 1;
+        Harness::FeedHit(head, PlayerAttack(10));
+        scene.H.RunFrames(1);
+        EXPECT_EQ(head->State, 30) << c.Stage;
+        EXPECT_EQ(head->HitShape, ShapeNone);
+        EXPECT_EQ(ClearEnemyShots, 1);
+        EXPECT_GE(HitStopRequest, 15);
+        EXPECT_EQ(scene.H.Tasks<WideAtkCollisionTask>().size(), 1u);
+        EXPECT_EQ(PitScene::TileAt(2, x0 + 8, 232), c.Burnt) << c.Stage;
+        EXPECT_EQ(PitScene::TileAt(2, x0 + 504, 472), c.Burnt == 0 ? 0 : 61) << c.Stage;
+        EXPECT_EQ(PitScene::TileAt(2, x0 + 24, 232), 44);
+        EXPECT_EQ(scene.H.Tasks<FireEffectTask>().size(), c.Burnt == 0 ? 2u : 0u) << c.Stage;
+
+        ASSERT_TRUE(scene.H.RunUntil([&] { return scene.H.Tasks<RollingHeadTask>().empty(); }, 220));
+        EXPECT_EQ(PendingSubMap, -1);
+        EXPECT_EQ(GeneratorsEnabled, 1);
+        EXPECT_EQ(GameMode, 0);
+        EXPECT_EQ(ClearEnemyShots, 0);
+    }
+}
+
+TEST_F(RollingHeadTest, FreesTheSolidBoxesOnItsOutlineWhileBreakingBoxes) {
+    struct Case {
+        int Left, Top, W, H;
+        uint8_t Breaking;
+        bool Freed;
+    };
+    // The head at (6200, 344) probes the outline of (6176, 304)-(6224, 376) and its two middle lines.
+    const Case cases[] = {
+        {6170, 330, 12, 8, 1, true},
+        {6170, 330, 12, 8, 0, false},
+        {6180, 310, 10, 10, 1, false},
+        {6195, 370, 10, 12, 1, true},
+    };
+    for (const Case& c : cases) {
+        RollingHeadTask* head = HeadAt(6200, 344, 13);
+        head->BreakBoxes = c.Breaking;
+        const int box = AddSolidBox(c.Left, c.Top, c.Left + c.W, c.Top + c.H, BoxSolid, 0, 0);
+        pit.H.RunFrames(1);
+        EXPECT_EQ(SolidBoxes[box].Kind, c.Freed ? BoxFree : BoxSolid) << c.Left << ',' << c.Top;
+        EXPECT_EQ(head->ProbeResult < 0, c.Freed) << c.Left << ',' << c.Top;
+        SolidBoxes[box].Kind = BoxFree;
+        head->DeadFlag = 1;
+        pit.H.RunFrames(1);
+    }
+}
