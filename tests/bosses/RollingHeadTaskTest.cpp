@@ -386,3 +386,15 @@ TEST_F(RollingHeadTest, FreesTheSolidBoxesOnItsOutlineWhileBreakingBoxes) {
         pit.H.RunFrames(1);
     }
 }
+
+TEST_F(RollingHeadTest, HeadSurvivesAKeptMapSwitchAndLooksItsSheetUpOnTheNewMap) {
+    pit.H.WriteDataFile("map/next.txt", SimpleMapText(32, 64, 36, {"next,160,96,0,0"}));
+    RollingHeadTask* head = HeadAt(6200, 344, 13);
+    EXPECT_EQ(head->SheetStage, 31);
+    pit.H.StartMapScene("./map/next.txt", true);
+    pit.H.RunFrames(1);
+    ASSERT_EQ(pit.H.Tasks<RollingHeadTask>().size(), 1u);
+    EXPECT_EQ(pit.H.Tasks<RollingHeadTask>()[0], head);
+    EXPECT_EQ(head->SheetStage, 32);
+    EXPECT_EQ(head->PosX, 6200.0 + 160 - PitScene::ViewX);
+}

@@ -10,6 +10,8 @@
 #include "core/SolidBox.h"
 #include "core/TaskTables.h"
 #include "gimmicks/VineTrapTask.h"
+#include "screens/BlackOutOffTask.h"
+#include "tests/core/FixtureFiles.h"
 #include "tests/harness/Harness.h"
 #include "tests/player/ScoreAttackScene.h"
 
@@ -20,6 +22,7 @@
 
 namespace {
 constexpr int ColumnCentre[3] = {128, 256, 384};
+constexpr uint32_t LogColour = 0xFFFF0000u;
 
 // The column whose centre the log stands on, or -1.
 int ColumnOf(const WaterfallPlatformTask& log) {
@@ -32,7 +35,10 @@ int ColumnOf(const WaterfallPlatformTask& log) {
 class WaterfallTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.WriteDataFile("map/fall.txt", SimpleMapText(23, 32, 184, {"fall,0,1000,0,0"}));
+        // One graphic, "vine", whose every pixel is opaque red.
+        h.WriteDataFile("map/fall.txt", "23,32,184,0,-1\n1\nfall,0,1000,0,0\n1\nvine\n0,0\n0,20\n");
+        const std::vector<uint32_t> red(size_t(192) * 256, LogColour);
+        WritePng(h.DataPath("graphics/vine.png").string(), 192, 256, red.data());
         h.Start();
         h.StartMapScene("./map/fall.txt", false);
         HoldView(1000);
@@ -233,6 +239,20 @@ TEST_F(WaterfallTest, RisingLogIsNotSolidThenSlidesAsABoxThatCarriesTheRider) {
     }
     EXPECT_EQ(box.Top - top, 5);
     EXPECT_EQ(PushY, 10.0);
+}
+
+TEST_F(WaterfallTest, RisingLogShowsOnlyAboveTheLipUntilItSlides) {
+    HoldView(300); // the lip at screen y 124
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 60));
+    auto* log = new WaterfallPlatformTask(256, 0, 0, 0, 4, -1, 0, -1, 0, 0);
+    h.RunFrames(36); // the body's 16 rows now span map y 414..429
+    ASSERT_EQ(log->State, 0);
+    EXPECT_EQ(h.Pixel(256, 120), LogColour);
+    EXPECT_NE(h.Pixel(256, 126), LogColour);
+    ASSERT_TRUE(h.RunUntil([&] { return log->PosY >= 352; }, 60));
+    EXPECT_EQ(log->State, 1);
+    h.RunFrames(1);
+    EXPECT_EQ(h.Pixel(256, 126), LogColour);
 }
 
 TEST_F(WaterfallTest, PillarBlocksItsWholeHeight) {
