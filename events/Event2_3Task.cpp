@@ -9,6 +9,7 @@
 #include "effects/SplashHorizontalTask.h"
 #include "enemies/SwordTailGeneratorTask.h"
 #include "events/EventScroll.h"
+#include "gimmicks/WaterfallPlatformControlTask.h"
 #include "platform/Platform.h"
 
 #include <initializer_list>
@@ -28,7 +29,7 @@ Event2_3Task::Event2_3Task(double playerY) : Character(MapObjectTypeId(68), 0, 0
 void Event2_3Task::Update() {
     MapData& map = Current();
     if (Frame == 0 && map.StageValue == 23) {
-        // The waterfall platforms' controller comes in here once it exists.
+        new WaterfallPlatformControlTask();
         WaterfallSpeed = 0.5;
         // Both with period 520, one at phase 10 and one at phase 270.
         new SwordTailGeneratorTask(184, 424, 2896, 20, 4);

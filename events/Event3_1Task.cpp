@@ -1,5 +1,6 @@
 #include "events/Event3_1Task.h"
 
+#include "bosses/RollingHeadGateTask.h"
 #include "core/MapData.h"
 #include "core/MapObjectFactory.h"
 #include "core/PlayerState.h"
@@ -24,7 +25,8 @@ void Event3_1Task::Update() {
     case Entrance:
         CameraMode = -2;
         if (Frame == 0) {
-            // The RollingHead's two arena gates (y 224, kind 0 and y 240, kind 1) come in here once they exist.
+            new RollingHeadGateTask(224, 0);
+            new RollingHeadGateTask(240, 1);
         }
         if (PlayerY < 224 && cx > 688) {
             ScrollMinX = 432;

@@ -14,6 +14,7 @@
 #include "core/Sound.h"
 #include "effects/SplashHorizontalTask.h"
 #include "enemies/SwordTailGeneratorTask.h"
+#include "gimmicks/WaterfallPlatformControlTask.h"
 #include "tests/events/EventScene.h"
 #include "tests/gimmicks/GimmickScene.h"
 
@@ -209,6 +210,7 @@ TEST(Stage2EventsTest, WaterfallBasinFramesTheClimbByRegionAndScrollsToTheLastSc
         ASSERT_EQ(splashes.size(), 1u);
         EXPECT_EQ(splashes[0]->PosY, 868);
         scene.PlacePlayer(100, 800);
+        EXPECT_EQ(scene.H.Tasks<WaterfallPlatformControlTask>().size(), stage == 23 ? 1u : 0u);
         EXPECT_EQ(CameraMode, -3);
         EXPECT_EQ(Current().ScrollLock, LockRight);
         EXPECT_EQ(ScrollMaxY, 960);

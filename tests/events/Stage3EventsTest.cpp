@@ -6,6 +6,7 @@
 #include "events/FogTask.h"
 
 #include "bosses/RaiwallGearTask.h"
+#include "bosses/RollingHeadGateTask.h"
 #include "core/Scroll.h"
 #include "tests/events/EventScene.h"
 #include "tests/gimmicks/GimmickScene.h"
@@ -95,6 +96,13 @@ TEST(Stage3EventsTest, RollingHeadRoadSteersTheBoundsThroughItsRegionsOnlyForwar
     MapData& m = Current();
     auto* road = scene.H.FindTask<Event3_1Task>();
     ASSERT_NE(road, nullptr);
+    scene.H.RunFrames(1);
+    auto gates = scene.H.Tasks<RollingHeadGateTask>();
+    ASSERT_EQ(gates.size(), 2u);
+    EXPECT_EQ(gates[0]->PosY, 224.0);
+    EXPECT_EQ(gates[0]->GateKind, 0);
+    EXPECT_EQ(gates[1]->PosY, 240.0);
+    EXPECT_EQ(gates[1]->GateKind, 1);
 
     struct Step {
         double X, Y; // the stand-in's corner; its centre is 24 px right
