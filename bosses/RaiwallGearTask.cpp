@@ -21,6 +21,7 @@
 #include "effects/QuakeTask.h"
 #include "effects/SpawnRandomEffect.h"
 #include "enemies/EnemyBulletTask.h"
+#include "enemies/EnemyDoor3Task.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -148,6 +149,13 @@ RaiwallGearTask::~RaiwallGearTask() {
         wall->GearY = nullptr;
         wall->OwnerLink = nullptr;
     }
+    // Its doors stop listening for its signal; in a sweep of every task they go along with it.
+    if (!DeletingAllTasks())
+        for (int table = 0; table < TaskTableCount; ++table)
+            for (int slot = 0; slot < TaskCounts[table]; ++slot)
+                if (auto* door = dynamic_cast<EnemyDoor3Task*>(TaskTables[table][slot]))
+                    if (door->Trigger == &DoorSignal[0] || door->Trigger == &DoorSignal[1])
+                        door->Trigger = nullptr;
 }
 
 void RaiwallGearTask::EnterState(int next) {
@@ -230,8 +238,8 @@ void RaiwallGearTask::RunStates() {
                 Walls[side] = new RaiwallGearWallTask(side, &WallSignal[side], &PosY);
                 Walls[side]->OwnerLink = &Walls[side];
             }
-            // the doors are built here once they exist: new EnemyDoor3Task(8112, 176, 3, 40, &DoorSignal[0])
-            // and new EnemyDoor3Task(8448, 176, 3, 40, &DoorSignal[1])
+            new EnemyDoor3Task(8112, 176, 3, 40, &DoorSignal[0]);
+            new EnemyDoor3Task(8448, 176, 3, 40, &DoorSignal[1]);
             PartsBuilt = 1;
         } else if (Maps[CurrentMap].ScrollLock == LockLeft && Maps[CurrentMap].CameraX > 8016) {
             PosY = -131;

@@ -13,6 +13,7 @@
 #include "core/SolidBox.h"
 #include "core/TaskTables.h"
 #include "enemies/EnemyBulletTask.h"
+#include "enemies/EnemyDoor3Task.h"
 #include "tests/bosses/RaiwallArena.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,14 @@ void FeedAttackId(Character* task, int id, int power = 1) {
     Harness::FeedHit(task, attack);
 }
 
+// The door of a side takes its owner's request in the frame it is made: it clears the signal and opens.
+bool DoorTookRequest(RaiwallArena& arena, int side) {
+    for (EnemyDoor3Task* door : arena.H().Tasks<EnemyDoor3Task>())
+        if (door->PosX == (side == 0 ? 8112 : 8448))
+            return door->SpotClear == 1 || door->State != DoorWaitTrigger;
+    return false;
+}
+
 void PutInState(RaiwallGearTask* boss, int state) {
     boss->State = state;
     boss->Frame = 0;
@@ -67,6 +76,16 @@ TEST(RaiwallGearTask, WaitsAboveTheArenaWithItsWallsUntilTheViewIsLockedThere) {
     EXPECT_EQ(boss->PartsBuilt, 1);
     EXPECT_EQ(boss->Walls[0]->WallSide, 0);
     EXPECT_EQ(boss->Walls[1]->WallSide, 1);
+    // Its two doors in the walls open only when it asks.
+    auto doors = arena.H().Tasks<EnemyDoor3Task>();
+    ASSERT_EQ(doors.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(doors[i]->PosX, i == 0 ? 8112 : 8448);
+        EXPECT_EQ(doors[i]->PosY, 176);
+        EXPECT_EQ(doors[i]->Variant, 3);
+        EXPECT_EQ(doors[i]->Phase, 40);
+        EXPECT_EQ(doors[i]->Trigger, &boss->DoorSignal[i]);
+    }
 
     struct Case {
         const char* Name;
@@ -351,7 +370,8 @@ TEST(RaiwallGearTask, AJointBeamOpensChargesFiresAndFadesWithItsColliderOnlyWhil
     ASSERT_TRUE(arena.H().RunUntil([&] { return boss->ArmTimer[0] > 0 || boss->ArmTimer[1] > 0; }, 40));
     int k = boss->ArmTimer[0] > 0 ? 0 : 1;
     EXPECT_EQ(boss->Side, k);
-    EXPECT_EQ(boss->DoorSignal[1 - k], 1) << "the door of the other side was asked to open";
+    EXPECT_TRUE(DoorTookRequest(arena, 1 - k)) << "the door of the other side was asked to open";
+    EXPECT_FALSE(DoorTookRequest(arena, k));
     EXPECT_EQ(boss->ArmX[k], k == 0 ? 8184 : 8456) << "written by the drawing: the joint's centre";
     ASSERT_EQ(boss->ArmTimer[k], 2);
     EXPECT_EQ(boss->JointOpen[k], 32);
@@ -463,7 +483,7 @@ TEST(RaiwallGearTask, ASideBeamBladeStaysAtTheBodysSideUntilItFiresBelow) {
     EXPECT_EQ(int(boss->SideCollider[1]->PosX), x + 75);
 }
 
-TEST(RaiwallGearTask, WallsThatOutliveTheirBossStopReadingIt) {
+TEST(RaiwallGearTask, WallsAndDoorsThatOutliveTheirBossStopReadingIt) {
     RaiwallArena arena;
     auto* boss = arena.FightingBoss();
     arena.Step();
@@ -477,6 +497,11 @@ TEST(RaiwallGearTask, WallsThatOutliveTheirBossStopReadingIt) {
         EXPECT_EQ(wall->Signal, nullptr);
         EXPECT_EQ(wall->GearY, nullptr);
     }
+    auto doors = arena.H().Tasks<EnemyDoor3Task>();
+    ASSERT_EQ(doors.size(), 2u);
+    for (EnemyDoor3Task* door : doors)
+        EXPECT_EQ(door->Trigger, nullptr) << "its doors stop listening to it";
+    arena.Step(3);
     double y = walls[0]->PosY;
     arena.Step(5);
     EXPECT_EQ(walls[0]->PosY, y);
@@ -493,7 +518,7 @@ TEST(RaiwallGearTask, TheRingShotChargesInTheFirstCycleOnlyAndLeavesTheMouthAtTh
     EXPECT_DOUBLE_EQ(boss->ChargeGlow, 1.0);
     EXPECT_EQ(boss->Cycle, 1);
     EXPECT_GE(boss->Side, 0);
-    EXPECT_EQ(boss->DoorSignal[1 - boss->Side], 1);
+    EXPECT_TRUE(DoorTookRequest(arena, 1 - boss->Side));
     EXPECT_TRUE(arena.H().Tasks<RingBoundBulletTask>().empty());
     arena.Step();
     EXPECT_EQ(boss->ChargeGlow, 0.0);
