@@ -16,7 +16,7 @@ MapObjectBuilder MapObjectBuilders[LastMapKind - FirstMapKind + 1] = {
     // 35 JumpManTask
     BuildJumpManTask,
     // 36 SiliusBladerTask
-    nullptr,
+    BuildSiliusBladerTask,
     // 37 Event1_0Task
     BuildEvent1_0Task,
     // 38 OnlyGraphicTask
