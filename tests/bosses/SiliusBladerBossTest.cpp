@@ -1,0 +1,420 @@
+// The helicopter as the boss of stage value 11, driven through the real frame loop: its patrol and attacks, what
+// hurts it, its knock-down, and its two deaths into the map below with the wreckage they leave.
+#include "bosses/SiliusBladerTask.h"
+
+#include "bosses/BossLifeGaugeTask.h"
+#include "bosses/EnemyBigBulletTask.h"
+#include "bosses/HeliWreckageTask.h"
+#include "bosses/WideAtkCollisionTask.h"
+#include "core/FrameState.h"
+#include "core/MapData.h"
+#include "core/Scroll.h"
+#include "core/SolidBox.h"
+#include "core/TaskTables.h"
+#include "effects/ExplodeEffectTask.h"
+#include "effects/FallingObjectTask.h"
+#include "enemies/JumpManTask.h"
+#include "tests/bosses/HeliFixture.h"
+#include "tests/core/TestTasks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr double Degree = std::numbers::pi / 180.0;
+
+// The fight's map is two screens tall; the crash site below it is 200 rows tall and is entered with the camera
+// at (0, 1000), its second sub-map entry. The helicopter comes in from its corner at (300, 0), centre (512, 104),
+// with the player high above its skids where the camera already looks. Null when the map did not load.
+SiliusBladerTask* StartBossScene(Harness& h) {
+    WriteHeliSheet(h, "heli");
+    WriteHeliSheet(h, "heli2");
+    h.WriteDataFile("map/boss.txt", HeliMapText(11, 64, 36, {"boss,0,0,0,0", "crash,0,1000,0,0"}, {"heli"}));
+    h.WriteDataFile("map/crash.txt", HeliMapText(13, 32, 200, {"crash,0,0,0,0"}, {"heli", "heli2"}));
+    if (!StartHeliScene(h, "boss"))
+        return nullptr;
+    PlacePlayer(240.0, 0.0);
+    return new SiliusBladerTask(300, 0);
+}
+
+class HeliBossTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        heli = StartBossScene(h);
+        ASSERT_NE(heli, nullptr);
+    }
+
+    // Runs frames until the helicopter's next update: a hit-stop freezes it meanwhile.
+    void StepHeli() {
+        int before = heli->Frame;
+        int state = heli->State;
+        h.RunUntil([&] { return heli->Frame != before || heli->State != state; }, 40);
+    }
+    void StepHeliTo(int frame) {
+        for (int guard = 0; heli->Frame - 1 < frame && guard < 2000; ++guard)
+            StepHeli();
+    }
+    bool ReachPatrol() {
+        return h.RunUntil([&] { return heli->State == 1; }, 300);
+    }
+    int Count(bool (*pick)(Character*)) const {
+        int n = 0;
+        for (int table = 0; table < TaskTableCount; ++table)
+            for (int slot = 0; slot < TaskCounts[table]; ++slot)
+                if (pick(TaskTables[table][slot]) && !TaskTables[table][slot]->DeadFlag)
+                    ++n;
+        return n;
+    }
+
+    Harness h;
+    SiliusBladerTask* heli = nullptr;
+};
+
+bool IsDebris(Character* task) {
+    return dynamic_cast<FallingObjectTask*>(task) != nullptr;
+}
+} // namespace
+
+TEST_F(HeliBossTest, EntranceBuildsTheGaugeStartsTheHatchAndSettlesIntoThePatrol) {
+    h.RunFrames(1);
+    EXPECT_EQ(heli->VelX, -5.0);
+    EXPECT_DOUBLE_EQ(heli->VelY, (160.0 - 104.0) / 60.0);
+    EXPECT_DOUBLE_EQ(heli->PosX, 507.0);
+    ASSERT_NE(h.FindTask<BossLifeGaugeTask>(), nullptr);
+    EXPECT_EQ(h.FindTask<BossLifeGaugeTask>()->BossHpRef[0], &heli->Hp);
+    h.RunFrames(19);
+    EXPECT_EQ(heli->HatchTimer, 0) << "not before frame 20";
+    h.RunFrames(1);
+    EXPECT_GT(heli->HatchTimer, 0);
+    ASSERT_TRUE(ReachPatrol());
+    EXPECT_EQ(heli->Frame, 121) << "the patrol starts its attack cycle at 120";
+    EXPECT_EQ(heli->VelX, -0.75);
+    EXPECT_LT(heli->VelY, 0.5);
+}
+
+TEST_F(HeliBossTest, TheHatchDropsARidingSoldierUnlessSixOfThemLive) {
+    heli->JumpManCount = 5; // as if five of its soldiers were about
+    ASSERT_TRUE(h.RunUntil([&] { return heli->HatchTimer > 0; }, 40));
+    JumpManTask* dropped = nullptr;
+    double expectX = 0.0, expectY = 0.0;
+    for (int n = 0; n < 100 && !dropped; ++n) {
+        int c = heli->HatchTimer;
+        expectX = int(heli->PosX - 212) + 92;
+        expectY = int(heli->PosY - 104) + 120;
+        h.RunFrames(1);
+        dropped = h.FindTask<JumpManTask>();
+        if (dropped) {
+            EXPECT_EQ(c, 74) << "on the 74th frame of the hatch cycle";
+        }
+    }
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(heli->HatchFrame, 256);
+    EXPECT_EQ(dropped->ArrivalKind, JumpManTask::CarriedByHelicopter);
+    EXPECT_EQ(dropped->LiveCounter, &heli->JumpManCount);
+    EXPECT_EQ(heli->JumpManCount, 6);
+    EXPECT_EQ(dropped->CarrierVx, &heli->VelX);
+    EXPECT_EQ(dropped->CarrierVy, &heli->VelY);
+    // It rode along once in the frame it was dropped.
+    EXPECT_NEAR(dropped->PosX, expectX + heli->VelX, 1.0);
+    EXPECT_NEAR(dropped->PosY, expectY + heli->VelY, 1.0);
+
+    dropped->DeadFlag = 1;
+    h.RunFrames(1);
+    EXPECT_EQ(heli->JumpManCount, 5) << "the soldier gave its place back";
+    heli->JumpManCount = 6;
+    ASSERT_TRUE(h.RunUntil([&] { return heli->HatchTimer == 1; }, 200)) << "the cycle restarts once shut";
+    for (int n = 0; n < 200; ++n) {
+        ASSERT_EQ(heli->HatchTimer, 1) << n;
+        ASSERT_EQ(heli->HatchFrame, -64) << n;
+        h.RunFrames(1);
+    }
+    EXPECT_EQ(h.FindTask<JumpManTask>(), nullptr);
+    heli->JumpManCount = 5;
+    h.RunFrames(2);
+    EXPECT_EQ(heli->HatchTimer, 3) << "and opens again once one of six is gone";
+}
+
+TEST_F(HeliBossTest, OnlyTheGunPivotCanBeHurtAndTheBodyTouchesNothing) {
+    ASSERT_TRUE(ReachPatrol());
+    struct Case {
+        const char* Name;
+        double Dx, Dy; // from the centre
+        int Damage;
+    };
+    const Case cases[] = {
+        {"the gun's pivot", -4, -18, 1},
+        {"just inside the hurt circle", -4 + 30, -18, 1},
+        {"the middle of the body", 100, 20, 0},
+        {"the skid", -100, 96, 0},
+        {"the tail fin", 156, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int hp = heli->Hp;
+        auto* attack =
+            new ShapeTask(TablePlayerAttack, heli->PosX + c.Dx - 1, heli->PosY + c.Dy - 1, ShapeBox, 0, 0, 2, 2);
+        attack->TypeId = 10;
+        attack->Power = 1;
+        auto* body = new ShapeTask(TablePlayer, heli->PosX + c.Dx - 1, heli->PosY + c.Dy - 1, ShapeBox, 0, 0, 2, 2);
+        StepHeli();
+        EXPECT_EQ(hp - heli->Hp, c.Damage) << c.Name;
+        for (const HitRecord& record : body->Hits)
+            EXPECT_EQ(record.Kind, HitKindNone) << c.Name << ": the body never touches the player";
+        attack->DeadFlag = 1;
+        body->DeadFlag = 1;
+        h.RunFrames(2);
+    }
+}
+
+TEST_F(HeliBossTest, KnockedDownItIgnoresASecondHeavyHitAndRestsFor121Frames) {
+    ASSERT_TRUE(ReachPatrol());
+    Harness::FeedHit(heli, HeliAttack(16, 1));
+    StepHeli();
+    EXPECT_EQ(heli->State, 20);
+    EXPECT_EQ(heli->Hp, 43);
+    EXPECT_EQ(heli->VelY, 6.0) << "12 halved: its pivot is below the player";
+    EXPECT_EQ(heli->VelX, 6.0) << "the player's centre lies more than 6 px right of the pivot";
+    Harness::FeedHit(heli, HeliAttack(16, 1));
+    StepHeli();
+    EXPECT_EQ(heli->Hp, 43) << "a heavy hit in state 20 is dropped";
+    EXPECT_EQ(heli->State, 20);
+    EXPECT_EQ(heli->Frame, 2) << "and does not knock it down again";
+    StepHeli();
+    EXPECT_EQ(heli->State, 3) << "the knock-back is spent";
+    double x = heli->PosX, y = heli->PosY;
+    StepHeliTo(120);
+    EXPECT_EQ(heli->State, 3);
+    EXPECT_EQ(heli->PosX, x);
+    EXPECT_EQ(heli->PosY, y);
+    StepHeli();
+    EXPECT_EQ(heli->State, 1);
+    EXPECT_EQ(heli->HeliPhase, 0);
+    EXPECT_EQ(std::fabs(heli->VelX), 0.75);
+}
+
+TEST_F(HeliBossTest, TheGunRestsWhileThePlayerStaysBelowTheSkidsAndFiresThreeChargedShotsOtherwise) {
+    ASSERT_TRUE(ReachPatrol());
+    PlacePlayer(240.0, 1000.0);
+    int highestFrame = 0;
+    for (int n = 0; n < 1000; ++n) {
+        h.RunFrames(1);
+        highestFrame = std::max(highestFrame, heli->Frame);
+        ASSERT_EQ(heli->ChargeGlow, 0) << n;
+        ASSERT_TRUE(h.Tasks<EnemyBigBulletTask>().empty()) << n;
+    }
+    EXPECT_EQ(heli->GunAngle, 0.0);
+    EXPECT_EQ(highestFrame, 453) << "the cycle restarts on frame 453";
+
+    StepHeliTo(0);
+    while (heli->Frame > 100)
+        StepHeli();
+    PlacePlayer(240.0, 0.0);
+    StepHeliTo(239);
+    EXPECT_EQ(heli->ChargeGlow, 0);
+    StepHeli();
+    EXPECT_EQ(heli->ChargeGlow, 12) << "the charge starts on frame 240";
+    std::vector<int> shots;
+    while (heli->Frame - 1 < 452) {
+        StepHeli();
+        for (EnemyBigBulletTask* shot : h.Tasks<EnemyBigBulletTask>()) {
+            if (shot->Frame != 1)
+                continue; // built in this update and moved once by its own
+            shots.push_back(heli->Frame - 1);
+            EXPECT_EQ(shot->Kind, 1);
+            EXPECT_EQ(shot->TargetScale, 1.5);
+            EXPECT_NEAR(std::hypot(shot->VelX, shot->VelY), 3.5, 1e-9);
+            EXPECT_NEAR(shot->PosX - shot->VelX, int(heli->PosX - 4 + heli->MuzzleX), 1e-9);
+            EXPECT_NEAR(shot->PosY - shot->VelY, int(heli->PosY - 18 + heli->MuzzleY), 1e-9);
+        }
+        EXPECT_LE(heli->ChargeGlow, 224);
+    }
+    EXPECT_EQ(shots, (std::vector<int>{332, 372, 412}));
+}
+
+TEST(SiliusBladerBoss, OnlyAOneBurstKillFromFullHealthWithAHeavyKnockBackCrashesHard) {
+    struct Case {
+        const char* Name;
+        int Hp;
+        int32_t Id;
+        int32_t State;
+    };
+    const Case cases[] = {
+        {"one heavy burst of 44", 44, 16, 33},
+        {"one burst of 44 without a heavy knock-back", 44, 10, 30},
+        {"a heavy final burst of 20", 20, 16, 30},
+    };
+    for (const Case& c : cases) {
+        Harness local;
+        SiliusBladerTask* boss = StartBossScene(local);
+        ASSERT_NE(boss, nullptr);
+        local.RunUntil([&] { return boss->State == 1; }, 300);
+        boss->Hp = c.Hp;
+        int skid = boss->SkidBox;
+        double x = boss->PosX, y = boss->PosY;
+        Harness::FeedHit(boss, HeliAttack(c.Id, c.Hp));
+        local.RunFrames(1);
+        EXPECT_EQ(boss->State, c.State) << c.Name;
+        EXPECT_EQ(boss->Hp, 0) << c.Name;
+        EXPECT_EQ(boss->HeliGuard, 0) << c.Name;
+        EXPECT_EQ(boss->HitShape, ShapeNone) << c.Name;
+        EXPECT_EQ(BossDeathX[0], int(x - 4)) << c.Name;
+        EXPECT_EQ(BossDeathY[0], int(y - 18)) << c.Name;
+        EXPECT_EQ(Current().ScrollLock, 14) << c.Name;
+        EXPECT_EQ(ClearEnemyShots, 1) << c.Name;
+        EXPECT_EQ(PendingSubMap, 1) << c.Name;
+        EXPECT_GE(HitStopRequest, 15) << c.Name;
+        auto* sweep = local.FindTask<WideAtkCollisionTask>();
+        ASSERT_NE(sweep, nullptr) << c.Name;
+        EXPECT_EQ(sweep->HitW, 512);
+        EXPECT_EQ(sweep->HitH, 480);
+        bool heavy = c.State == 33;
+        EXPECT_EQ(boss->ReleaseBoxes, heavy ? 1 : 0) << c.Name;
+        EXPECT_EQ(boss->SkidBox, heavy ? -1 : skid) << c.Name;
+        EXPECT_EQ(SolidBoxes[skid].Kind, heavy ? BoxFree : BoxSolid) << c.Name;
+    }
+}
+
+TEST_F(HeliBossTest, ANormalDeathBurnsFallsThroughIntoTheNextMapAndBurnsOut) {
+    ASSERT_TRUE(ReachPatrol());
+    heli->Hp = 1;
+    Harness::FeedHit(heli, HeliAttack(10, 1));
+    StepHeli();
+    ASSERT_EQ(heli->State, 30);
+    int skid = heli->SkidBox;
+    for (int f = 1; f < 180; ++f) {
+        StepHeli();
+        if (f % 20 == 2) {
+            EXPECT_NEAR(std::hypot(heli->VelX, heli->VelY), 1.25, 1e-9) << "a lurch on frame " << f;
+        }
+        if (f == 59) {
+            EXPECT_EQ(SolidBoxes[skid].Kind, BoxSolid);
+        }
+        if (f == 60) {
+            EXPECT_EQ(heli->SkidBox, -1);
+            EXPECT_EQ(heli->TailBox, -1);
+            EXPECT_EQ(SolidBoxes[skid].Kind, BoxFree);
+        }
+        EXPECT_LE(std::abs(heli->ShakeOffX), 1);
+    }
+    StepHeli();
+    EXPECT_EQ(heli->RotorSpinning, 0);
+    EXPECT_EQ(heli->VelY, -1.0);
+    EXPECT_EQ(h.Tasks<WideAtkCollisionTask>().size(), 1u) << "a second sweep on frame 180";
+
+    // The player drops along, so the camera of the next map stays on the crash.
+    PlacePlayer(240.0, 1128.0);
+    ASSERT_TRUE(h.RunUntil([&] { return heli->State == 31; }, 200));
+    ASSERT_EQ(Current().StageValue, 13) << "the switch follows the fall below the ground line";
+    EXPECT_EQ(heli->HeliGroundY, 3104);
+    EXPECT_EQ(GeneratorsEnabled, 1) << "the switch turns the generators back on";
+    StepHeli();
+    EXPECT_EQ(GeneratorsEnabled, 0) << "the helicopter keeps them off";
+    EXPECT_EQ(heli->Graphic, Current().GetGraphic("heli"));
+    EXPECT_NE(heli->Graphic, 0);
+    EXPECT_EQ(heli->HeliStageValue, 13);
+    EXPECT_EQ(Count(IsDebris), 16 * 3) << "three pieces of floor for every 32 px of its width";
+    int floorBursts = 0;
+    for (ExplodeEffectTask* burst : h.Tasks<ExplodeEffectTask>())
+        if (burst->PosY == 1368.0)
+            ++floorBursts;
+    EXPECT_EQ(floorBursts, 8);
+
+    StepHeliTo(160);
+    EXPECT_EQ(heli->HeliHasGun, 0) << "the gun breaks off on frame 160";
+    EXPECT_EQ(heli->HasRotor, 1);
+    EXPECT_EQ(heli->State, 31);
+    StepHeliTo(210);
+    EXPECT_EQ(heli->HasRotor, 0) << "the rotor breaks off on frame 210";
+    ASSERT_TRUE(h.RunUntil([&] { return heli->State == 32; }, 400));
+    EXPECT_GT(heli->PosY + 104, 3144.0);
+    EXPECT_EQ(heli->HeliWrecked, 1);
+    EXPECT_EQ(heli->Graphic, Current().GetGraphic("heli2"));
+    EXPECT_EQ(heli->VelY, 0.0);
+    EXPECT_EQ(ClearEnemyShots, 0);
+    StepHeliTo(89);
+    EXPECT_EQ(GeneratorsEnabled, 0);
+    StepHeli();
+    EXPECT_EQ(GeneratorsEnabled, 1) << "frame 90 of the burning wreck";
+    StepHeliTo(200);
+    EXPECT_EQ(heli->HeliShade, 176);
+    EXPECT_EQ(heli->State, 32) << "it burns out where it lies";
+    EXPECT_TRUE(h.Tasks<HeliWreckageTask>().empty());
+}
+
+TEST_F(HeliBossTest, TheHeavyCrashWaitsForTheLastScreenAndLeavesFourWreckagePieces) {
+    ASSERT_TRUE(ReachPatrol());
+    Harness::FeedHit(heli, HeliAttack(16, 44));
+    StepHeli();
+    ASSERT_EQ(heli->State, 33);
+    EXPECT_EQ(Current().CameraY, 0);
+    StepHeliTo(5);
+    EXPECT_EQ(heli->State, 33) << "the camera has not reached the last screen";
+    EXPECT_EQ(heli->VelY, 12.0);
+    // The player falls after it: the camera follows down to the last screen, y 288.
+    PlacePlayer(240.0, 1000.0);
+    ASSERT_TRUE(h.RunUntil([&] { return heli->State == 34; }, 120));
+    ASSERT_EQ(Current().StageValue, 13);
+    EXPECT_EQ(heli->RotorSpinning, 0);
+    PlacePlayer(240.0, 1128.0);
+    StepHeli();
+    EXPECT_EQ(heli->VelY, 12.0);
+    EXPECT_EQ(Count(IsDebris), 48);
+    for (FallingObjectTask* piece : h.Tasks<FallingObjectTask>())
+        EXPECT_EQ(piece->FallSpeedY, 4.0 + 0.15) << "thrown down, then one frame of gravity";
+    StepHeliTo(60);
+    EXPECT_EQ(heli->HasRotor, 0) << "the rotor breaks off on frame 60";
+    ASSERT_TRUE(h.RunUntil([&] { return heli->State == 35; }, 300));
+    EXPECT_EQ(heli->HeliWrecked, 1);
+    StepHeli();
+    EXPECT_EQ(heli->HeliHasGun, 0) << "the gun breaks off on frame 1";
+    StepHeliTo(89);
+    EXPECT_TRUE(h.Tasks<HeliWreckageTask>().empty());
+    int x = int(heli->PosX);
+    StepHeli();
+    EXPECT_EQ(heli->State, 36);
+    EXPECT_EQ(heli->DrawLayer, 0) << "the body is left to its wreckage";
+    EXPECT_EQ(GeneratorsEnabled, 1);
+
+    struct Piece {
+        int X, Y, SrcX, SrcY, W, H, Layer;
+        double Tilt;
+    };
+    const Piece expected[4] = {
+        {x - 72, 3014, 0, 272, 240, 208, 16, 15.0},
+        {x + 72, 3072, 240, 272, 160, 120, 17, 25.0},
+        {x + 180, 3080, 240, 400, 88, 88, 16, -45.0},
+        {x - 200, 3088, 336, 400, 32, 80, 16, -20.0},
+    };
+    auto pieces = h.Tasks<HeliWreckageTask>();
+    ASSERT_EQ(pieces.size(), 4u);
+    for (HeliWreckageTask* piece : pieces) {
+        ASSERT_GE(piece->WreckPiece, 0);
+        ASSERT_LT(piece->WreckPiece, 4);
+        const Piece& e = expected[piece->WreckPiece];
+        SCOPED_TRACE(piece->WreckPiece);
+        EXPECT_EQ(piece->PosX, e.X);
+        EXPECT_EQ(piece->PosY, e.Y);
+        EXPECT_EQ(piece->SrcX, e.SrcX);
+        EXPECT_EQ(piece->SrcY, e.SrcY);
+        EXPECT_EQ(piece->Width, e.W);
+        EXPECT_EQ(piece->Height, e.H);
+        EXPECT_EQ(piece->DrawLayer, e.Layer);
+        EXPECT_NEAR(piece->WreckTilt, e.Tilt * Degree, 1e-12);
+        EXPECT_EQ(piece->TaskTable, TableGeneral);
+        EXPECT_EQ(piece->Graphic, Current().GetGraphic("heli2"));
+    }
+    // They emerge from the dark: opaque after 128 updates, lit after their 91st, up to 176.
+    HeliWreckageTask* piece = pieces[0];
+    EXPECT_EQ(piece->WreckAlpha, 2) << "built ahead of its own table's turn, it updated at once";
+    h.RunFrames(90);
+    EXPECT_EQ(piece->WreckAlpha, 182);
+    EXPECT_EQ(piece->WreckBright, 0);
+    h.RunFrames(1);
+    EXPECT_EQ(piece->WreckBright, 2);
+    h.RunFrames(200);
+    EXPECT_EQ(piece->WreckAlpha, 255);
+    EXPECT_EQ(piece->WreckBright, 176);
+}
