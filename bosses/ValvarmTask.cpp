@@ -358,7 +358,8 @@ void ValvarmTask::Burst() {
     if (Frame < 134 && Frame % 16 == 0)
         PlaySE(8);
     int layer = std::max(DrawLayer - 1, 0);
-    if (Frame > 120 && Frame % 14 == 0) {
+    // Every 14 frames from frame 134: segments 5 down to 1, then the body on frame 204.
+    if (Frame > 120 && (Frame - 120) % 14 == 0) {
         int k = 6 - (Frame - 120) / 14;
         if (k >= 1) {
             PlaySE(31);

@@ -1,0 +1,317 @@
+// The Valvarm on a one-screen map, driven through the real frame loop. No player task runs (stage 21 has no
+// score attack): the tests publish the player's position themselves.
+#include "bosses/ValvarmTask.h"
+
+#include "bosses/BossLifeGaugeTask.h"
+#include "core/FrameState.h"
+#include "core/Geometry.h"
+#include "core/MapData.h"
+#include "core/OnlyCollisionTask.h"
+#include "core/Progress.h"
+#include "core/TaskTables.h"
+#include "enemies/EnemyBulletTask.h"
+#include "tests/bosses/HeliFixture.h"
+#include "tests/player/ScoreAttackScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <vector>
+
+namespace {
+constexpr double Pi = std::numbers::pi;
+constexpr double TenDegrees = 10.0 * Pi / 180.0;
+
+// Built where the helicopter's hatch would drop it: it leaps right and comes back onto its perch at (280, 72).
+struct ValvarmScene {
+    explicit ValvarmScene(const SceneMap& map = SceneMap{}) : Scene(map) {
+        PlacePlayer(264.0, 240.0); // below the perch
+        Boss = new ValvarmTask(320, 150, &Signal);
+    }
+
+    // Runs frames until the boss's next update: a hit-stop freezes it meanwhile.
+    void StepBoss() {
+        int before = Boss->Frame;
+        int state = Boss->State;
+        Scene.H.RunUntil([&] { return Boss->Frame != before || Boss->State != state || Boss->DeadFlag; }, 40);
+    }
+    bool ReachState(int32_t state, int frames = 400) {
+        return Scene.H.RunUntil([&] { return Boss->State == state; }, frames);
+    }
+    Harness& H() { return Scene.H; }
+
+    ScoreAttackScene Scene;
+    int32_t Signal = 0;
+    ValvarmTask* Boss = nullptr;
+};
+
+double AngleGap(double a, double b) {
+    return std::fabs(WrapAngle(a - b, -Pi, Pi));
+}
+} // namespace
+
+TEST(ValvarmTask, EmergesFromBlackThenLeapsOutOfReachUntilItsFourthFrameAndLandsOnItsPerch) {
+    ValvarmScene s;
+    ValvarmTask* boss = s.Boss;
+    EXPECT_EQ(boss->TaskTable, TableEnemy);
+    EXPECT_EQ(boss->DrawLayer, 19);
+    EXPECT_EQ(boss->Hp, 44);
+    EXPECT_EQ(boss->ValvarmGuard, 48);
+    EXPECT_EQ(boss->HitShape, ShapeNone);
+    EXPECT_EQ(boss->StartX, 284);
+    EXPECT_EQ(boss->StartY, 106);
+    EXPECT_EQ(boss->ArmMode, ValvarmTask::ArmTrail);
+    for (int k = 0; k < ValvarmTask::ArmEntries; ++k) {
+        EXPECT_EQ(boss->ArmX[k], 320.0);
+        EXPECT_EQ(boss->ArmBright[k][0], 0) << "black at first";
+    }
+
+    s.Scene.Step();
+    ASSERT_NE(s.H().FindTask<BossLifeGaugeTask>(), nullptr);
+    EXPECT_EQ(s.H().FindTask<BossLifeGaugeTask>()->BossHpRef[0], &boss->Hp);
+    for (int k = 0; k <= 6; ++k)
+        EXPECT_EQ(boss->ArmBright[k][2], 13) << k;
+    EXPECT_EQ(boss->ArmBright[7][0], 0) << "only the body and six segments are used";
+    s.Scene.Step(18);
+    EXPECT_EQ(boss->State, ValvarmTask::Appearing);
+    s.Scene.Step();
+    EXPECT_EQ(boss->State, ValvarmTask::LeapingOut) << "after 20 frames";
+    EXPECT_EQ(boss->ArmBright[6][1], 255);
+
+    for (int frame = 1; frame <= 3; ++frame) {
+        s.Scene.Step();
+        EXPECT_EQ(boss->HitShape, ShapeNone) << "frame " << frame << " of the leap";
+    }
+    s.Scene.Step();
+    EXPECT_EQ(boss->HitShape, ShapeCircle) << "from the fourth frame";
+    EXPECT_EQ(boss->HitW, 24);
+    EXPECT_EQ(boss->HurtW, 33);
+    EXPECT_GT(boss->PosX, 320.0) << "thrown to the right first";
+
+    double highest = boss->PosX;
+    while (boss->State == ValvarmTask::LeapingOut && s.H().Frame() < 400) {
+        s.Scene.Step();
+        highest = std::max(highest, boss->PosX);
+        EXPECT_EQ(boss->ShowSilhouette, boss->State == ValvarmTask::LeapingOut ? 1 : 0);
+    }
+    EXPECT_GT(highest, 400.0);
+    ASSERT_EQ(boss->State, ValvarmTask::Aiming);
+    EXPECT_NEAR(boss->PosX, 280.0, 1e-9);
+    EXPECT_NEAR(boss->PosY, 72.0, 1e-9);
+    EXPECT_EQ(boss->DrawLayer, 16);
+}
+
+TEST(ValvarmTask, SegmentsHurtOnlyOnceTheyHaveLeftTheHatchBy64Pixels) {
+    ValvarmScene s;
+    ValvarmTask* boss = s.Boss;
+    bool left[7] = {};
+    while (boss->State <= ValvarmTask::Aiming && s.H().Frame() < 300) {
+        s.Scene.Step();
+        for (int k = 1; k <= 6; ++k) {
+            left[k] = left[k] || boss->ArmX[k] > boss->StartX + 64;
+            OnlyCollisionTask* collider = boss->SegmentColliders[k - 1];
+            ASSERT_EQ(collider != nullptr, left[k]) << "segment " << k << " at " << boss->ArmX[k];
+            if (!collider)
+                continue;
+            EXPECT_EQ(collider->TaskTable, TableEnemyShot);
+            EXPECT_EQ(collider->HitShape, ShapeCircle);
+            EXPECT_EQ(collider->HitW, 13);
+            EXPECT_EQ(collider->Power, 2);
+            EXPECT_EQ(collider->PosX, boss->ArmX[k]);
+            EXPECT_EQ(collider->PosY, boss->ArmY[k]);
+        }
+        if (boss->State == ValvarmTask::Aiming)
+            break;
+    }
+    EXPECT_TRUE(left[1]) << "the segments followed the leap";
+}
+
+TEST(ValvarmTask, TheArmTurnsAtMostTenDegreesAFrameTheShortWayToThePlayer) {
+    ValvarmScene s;
+    ValvarmTask* boss = s.Boss;
+    ASSERT_TRUE(s.ReachState(ValvarmTask::Aiming));
+    struct Case {
+        const char* Name;
+        double PlayerX, PlayerY; // the player's corner; its centre is 16 px right and below
+    };
+    const Case cases[] = {
+        {"straight below", 264, 240},
+        {"level on the right", 464, 56},
+        {"above on the left, across the turn's end", 100, -120},
+        {"above on the right", 400, -150},
+    };
+    for (const Case& c : cases) {
+        PlacePlayer(c.PlayerX, c.PlayerY);
+        double aim = AngleBetween(0.0, 32.0, c.PlayerX + 16 - 280.0, c.PlayerY + 16 - 72.0);
+        int frames = 0;
+        while (AngleGap(boss->ArmAngle, aim) > 1e-12 && frames < 40) {
+            double before = boss->ArmAngle;
+            double gap = AngleGap(before, aim);
+            s.StepBoss();
+            ++frames;
+            ASSERT_EQ(boss->State, ValvarmTask::Aiming) << c.Name;
+            EXPECT_LE(AngleGap(boss->ArmAngle, before), TenDegrees + 1e-12) << c.Name;
+            EXPECT_LT(AngleGap(boss->ArmAngle, aim), gap) << c.Name << ": the short way round";
+            EXPECT_GE(boss->ArmAngle, -Pi);
+            EXPECT_LE(boss->ArmAngle, Pi);
+        }
+        EXPECT_NEAR(boss->AimAngle, aim, 1e-12) << c.Name;
+        EXPECT_LT(frames, 40) << c.Name;
+    }
+}
+
+TEST(ValvarmTask, FiresThreeAnnouncedVolleysEightyFramesApartThenHopsTwiceTowardThePlayerAndLeapsBack) {
+    ValvarmScene s;
+    ValvarmTask* boss = s.Boss;
+    ASSERT_TRUE(s.ReachState(ValvarmTask::Aiming));
+    std::vector<int> chargeFrames, volleyFrames;
+    int lastCharging = 0;
+    while (boss->State == ValvarmTask::Aiming && s.H().Frame() < 1000) {
+        s.StepBoss();
+        int frame = boss->Frame - 1;
+        if (boss->Charging && !lastCharging) {
+            chargeFrames.push_back(frame);
+            EXPECT_EQ(boss->ChargeTimer, 29) << "30, less this frame's step";
+        }
+        lastCharging = boss->Charging;
+        std::multiset<double> speeds;
+        for (EnemyBulletTask* bullet : s.H().Tasks<EnemyBulletTask>()) {
+            if (bullet->Frame != 1)
+                continue; // only those built in this frame (and moved once by their own update)
+            speeds.insert(std::round(std::hypot(bullet->VelX, bullet->VelY) * 10.0) / 10.0);
+            EXPECT_NEAR(bullet->PosX - bullet->VelX, boss->ArmTipX, 1e-9);
+            EXPECT_NEAR(bullet->PosY - bullet->VelY, boss->ArmTipY, 1e-9);
+            EXPECT_GT(bullet->VelY, 0.0) << "out along the arm, which points down at the player";
+        }
+        if (!speeds.empty()) {
+            volleyFrames.push_back(frame);
+            EXPECT_EQ(speeds, (std::multiset<double>{2.0, 2.5, 3.0}));
+        }
+    }
+    EXPECT_EQ(chargeFrames, (std::vector<int>{30, 110, 190}));
+    EXPECT_EQ(volleyFrames, (std::vector<int>{60, 140, 220}));
+    ASSERT_EQ(boss->State, ValvarmTask::Hopping);
+    EXPECT_EQ(boss->Frame, 1) << "on frame 270, with three volleys fired";
+
+    // The player stands left of it: each hop carries it 100 px that way.
+    PlacePlayer(0.0, 180.0);
+    std::vector<double> landings;
+    double lastVelY = 0.0;
+    while (boss->State == ValvarmTask::Hopping && s.H().Frame() < 2000) {
+        double x = boss->PosX;
+        s.StepBoss();
+        if (boss->VelY == -8.2 && lastVelY != -8.2) {
+            landings.push_back(x);
+            EXPECT_NEAR(boss->PosY, 192.0 - 8.2, 1e-9);
+        }
+        lastVelY = boss->VelY;
+        if (boss->State == ValvarmTask::LeapingBack)
+            break;
+    }
+    ASSERT_EQ(landings.size(), 3u) << "the third landing ends the hops";
+    // The throw is worked out to reach the floor line; the bounce test meets it up to a frame later.
+    EXPECT_NEAR(landings[1] - landings[0], -100.0, 1.0);
+    EXPECT_NEAR(landings[2] - landings[1], -100.0, 1.0);
+    ASSERT_TRUE(s.ReachState(ValvarmTask::Aiming, 200));
+    EXPECT_NEAR(boss->PosX, 280.0, 1e-9);
+    EXPECT_NEAR(boss->PosY, 72.0, 1e-9);
+    EXPECT_EQ(boss->VolleyCount, 0);
+}
+
+TEST(ValvarmTask, KnockedDownItSlidesAwayFromThePlayerAndStopsAtWallsAndTheScreensEdge) {
+    struct Case {
+        const char* Name;
+        double StartX;
+        int WallColumn; // -1: none
+        double StopAtLeast;
+    };
+    const Case cases[] = {
+        {"a wall of layer 0", 280.0, 12, 208.0 + 24.0},
+        {"the screen's left edge", 60.0, -1, 23.0}, // the edge's screen x is truncated toward 0
+    };
+    for (const Case& c : cases) {
+        SceneMap map;
+        if (c.WallColumn >= 0)
+            for (int row = 0; row < map.Height; ++row)
+                map.SetGround(c.WallColumn, row);
+        ValvarmScene s(map);
+        ValvarmTask* boss = s.Boss;
+        ASSERT_TRUE(s.ReachState(ValvarmTask::Aiming)) << c.Name;
+        boss->PosX = c.StartX; // it stays wherever it stands while aiming
+        s.StepBoss();
+        PlacePlayer(boss->PosX + 100, 40.0);
+        int hp = boss->Hp;
+        Harness::FeedHit(boss, HeliAttack(16, 1));
+        s.StepBoss();
+        ASSERT_EQ(boss->State, ValvarmTask::KnockedDown) << c.Name;
+        EXPECT_EQ(boss->Hp, hp - 1);
+        EXPECT_EQ(boss->ArmMode, ValvarmTask::ArmRope);
+        Harness::FeedHit(boss, HeliAttack(16, 1));
+        s.StepBoss();
+        EXPECT_EQ(boss->Hp, hp - 1) << c.Name << ": a heavy hit while knocked down is dropped";
+        EXPECT_EQ(boss->Frame, 2) << c.Name << ": and does not knock it again";
+        ASSERT_TRUE(s.ReachState(ValvarmTask::Sliding, 20)) << c.Name;
+        EXPECT_LT(boss->VelX, 0.0) << c.Name << ": away from the player";
+        double lowest = boss->PosX;
+        while (boss->State == ValvarmTask::Sliding && s.H().Frame() < 2000) {
+            s.StepBoss();
+            lowest = std::min(lowest, boss->PosX);
+        }
+        EXPECT_GE(lowest, c.StopAtLeast) << c.Name;
+        EXPECT_LT(lowest, c.StopAtLeast + 6.0) << c.Name << ": it slid up to the obstacle";
+        EXPECT_EQ(boss->State, ValvarmTask::LeapingBack) << c.Name;
+        EXPECT_EQ(boss->ArmMode, ValvarmTask::ArmTrail);
+    }
+}
+
+TEST(ValvarmTask, BeatenItBurstsSegmentBySegmentAndThenTellsTheHelicopter) {
+    ValvarmScene s;
+    ValvarmTask* boss = s.Boss;
+    ASSERT_TRUE(s.ReachState(ValvarmTask::Aiming));
+    s.Scene.Step(5);
+    std::vector<OnlyCollisionTask*> colliders;
+    for (OnlyCollisionTask* collider : boss->SegmentColliders)
+        if (collider)
+            colliders.push_back(collider);
+    ASSERT_FALSE(colliders.empty());
+    boss->Hp = 1;
+    double x = boss->PosX, y = boss->PosY;
+    Harness::FeedHit(boss, HeliAttack(10, 1));
+    s.Scene.Step();
+    ASSERT_EQ(boss->State, ValvarmTask::Bursting);
+    EXPECT_EQ(boss->HitShape, ShapeNone);
+    EXPECT_EQ(boss->ValvarmGuard, 0);
+    EXPECT_EQ(BossDeathX[0], int(x));
+    EXPECT_EQ(BossDeathY[0], int(y));
+    EXPECT_EQ(ClearEnemyShots, 1);
+    EXPECT_GE(HitStopRequest, 15);
+    EXPECT_NE(std::find(std::begin(PendingMusicLoads), std::end(PendingMusicLoads), 2), std::end(PendingMusicLoads));
+    for (OnlyCollisionTask* collider : colliders)
+        EXPECT_EQ(collider->DeadFlag, 1);
+    for (OnlyCollisionTask* collider : boss->SegmentColliders)
+        EXPECT_EQ(collider, nullptr);
+    EXPECT_EQ(s.Signal, 0);
+
+    const struct { int Frame, Segment; } bursts[] = {{134, 5}, {148, 4}, {162, 3}, {176, 2}, {190, 1}};
+    for (const auto& b : bursts) {
+        while (boss->Frame - 1 < b.Frame - 1)
+            s.StepBoss();
+        EXPECT_GT(boss->ArmX[b.Segment], -2000.0) << b.Frame;
+        s.StepBoss();
+        EXPECT_EQ(boss->ArmX[b.Segment], -2000.0) << "segment " << b.Segment << " bursts on frame " << b.Frame;
+        EXPECT_GT(boss->ArmX[6], -2000.0) << "the outermost segment never bursts";
+    }
+    while (boss->Frame - 1 < 203)
+        s.StepBoss();
+    EXPECT_EQ(boss->DeadFlag, 0);
+    EXPECT_EQ(s.Signal, 0);
+    s.StepBoss();
+    EXPECT_EQ(boss->DeadFlag, 1) << "frame 204";
+    EXPECT_EQ(s.Signal, 1);
+    EXPECT_EQ(ClearEnemyShots, 0);
+    s.Scene.Step(2);
+    EXPECT_TRUE(s.H().Tasks<ValvarmTask>().empty());
+}
