@@ -418,3 +418,30 @@ TEST_F(HeliBossTest, TheHeavyCrashWaitsForTheLastScreenAndLeavesFourWreckagePiec
     EXPECT_EQ(piece->WreckAlpha, 255);
     EXPECT_EQ(piece->WreckBright, 176);
 }
+
+TEST_F(HeliBossTest, TheSkidAndTheTailFinCarryWhoeverStandsOnThem) {
+    ASSERT_TRUE(ReachPatrol());
+    ASSERT_TRUE(h.RunUntil([&] { return heli->VelY == 0.0 && heli->VelX != 0.0; }, 300));
+    struct Case {
+        const char* Name;
+        int32_t SiliusBladerTask::*Box;
+    };
+    for (const Case& c :
+         {Case{"the skid", &SiliusBladerTask::SkidBox}, Case{"the tail fin", &SiliusBladerTask::TailBox}}) {
+        const SolidBox& box = SolidBoxes[heli->*c.Box];
+        PlacePlayer(box.Left, box.Top - 32);
+        PlayerOnGround = 1;
+        PlayerState = 0;
+        PushX = PushY = 0.0;
+        int left = box.Left;
+        h.RunFrames(1);
+        EXPECT_EQ(PushX, heli->VelX) << c.Name;
+        EXPECT_EQ(PushY, 0.0) << c.Name;
+        EXPECT_EQ(box.Left - left, int(box.Dx)) << c.Name << ": the box's motion is recorded";
+    }
+    PlacePlayer(240.0, 0.0);
+    PlayerOnGround = 0;
+    PushX = 0.0;
+    h.RunFrames(1);
+    EXPECT_EQ(PushX, 0.0) << "nobody aboard";
+}

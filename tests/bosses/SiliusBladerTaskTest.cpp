@@ -10,8 +10,10 @@
 #include "core/Scroll.h"
 #include "core/SolidBox.h"
 #include "effects/WhiteOutExplodeEffectTask.h"
+#include "screens/BlackOutOffTask.h"
 #include "screens/StageTitleTask.h"
 #include "tests/bosses/HeliFixture.h"
+#include "tests/core/FixtureFiles.h"
 #include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
@@ -306,4 +308,17 @@ TEST_F(HeliSequenceTest, EndsWithAWhiteOutAKeptSwitchTheTitleCardAndAFlightAway)
 
 TEST_F(HeliSequenceTest, AfterTheSwitchToAMapWithoutItsPictureItDrawsNothing) {
     RunTheEnding(false);
+}
+
+TEST(SiliusBladerTaskDrawing, TheSequencesHelicopterIsADarkSilhouetteOfItsPicture) {
+    Harness h;
+    std::vector<uint32_t> white(512 * 512, 0xFFFFFFFFu);
+    WritePng(h.DataPath("graphics/heli.png").string(), 512, 512, white.data());
+    h.WriteDataFile("map/seq.txt", HeliMapText(10, 32, 18, {"seq,0,0,0,0"}, {"heli"}, {"0,40,424,208,36,0,0"}));
+    ASSERT_TRUE(StartHeliScene(h, "seq"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 120));
+    h.RunFrames(1);
+    // The body's left part (centre (212, 144)), away from the hatch, the gun and the rotor: shade 80 of white.
+    EXPECT_EQ(h.Pixel(62, 194), 0xFF505050u);
+    EXPECT_EQ(h.Pixel(300, 260), 0xFF000000u) << "below the hull";
 }

@@ -10,7 +10,9 @@
 #include "core/Progress.h"
 #include "core/TaskTables.h"
 #include "enemies/EnemyBulletTask.h"
+#include "screens/BlackOutOffTask.h"
 #include "tests/bosses/HeliFixture.h"
+#include "tests/core/FixtureFiles.h"
 #include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
@@ -314,4 +316,25 @@ TEST(ValvarmTask, BeatenItBurstsSegmentBySegmentAndThenTellsTheHelicopter) {
     EXPECT_EQ(ClearEnemyShots, 0);
     s.Scene.Step(2);
     EXPECT_TRUE(s.H().Tasks<ValvarmTask>().empty());
+}
+
+TEST(ValvarmTaskDrawing, ItsDarkSilhouetteWaitsInTheHatchUntilTheLeapEnds) {
+    Harness h;
+    std::vector<uint32_t> white(256 * 256, 0xFFFFFFFFu);
+    WritePng(h.DataPath("graphics/valvarm.png").string(), 256, 256, white.data());
+    h.WriteDataFile("map/arena.txt", HeliMapText(21, 32, 18, {"arena,0,0,0,0"}, {"valvarm"}));
+    ASSERT_TRUE(StartHeliScene(h, "arena"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 120));
+    PlacePlayer(264.0, 240.0);
+    auto* boss = new ValvarmTask(320, 150, nullptr);
+    h.RunFrames(1);
+    // The 64x80 silhouette at (284, 106), brightness 80, over the body that is emerging from black.
+    EXPECT_EQ(h.Pixel(290, 108), 0xFF505050u);
+    EXPECT_EQ(h.Pixel(340, 180), 0xFF505050u);
+    EXPECT_EQ(h.Pixel(350, 180), 0xFF0D0D0Du) << "the body beside it, 13 out of black after one frame";
+    ASSERT_TRUE(h.RunUntil([&] { return boss->State == ValvarmTask::Aiming; }, 300));
+    h.RunFrames(1);
+    EXPECT_NE(h.Pixel(290, 108), 0xFF505050u);
+    EXPECT_NE(h.Pixel(340, 180), 0xFF505050u);
+    EXPECT_EQ(h.Pixel(280, 72), 0xFFFFFFFFu) << "the body, lit, on its perch";
 }
