@@ -178,37 +178,37 @@ void SiliusBladerTask::RunBoxes() {
 
 void SiliusBladerTask::RunSequence() {
     switch (State) {
-    case 0:
+    case WaitingForLock:
         if (Current().ScrollLock == LockDown && Current().CameraY == 0)
-            EnterState(1);
+            EnterState(OpeningHatch);
         break;
-    case 1:
+    case OpeningHatch:
         if (Frame == 60)
             PlaySE(2);
         if (Frame >= 60 && Frame % 2 == 0 && HatchFrame < 256) {
             HatchFrame += 64;
             if (HatchFrame == 256) {
                 new ValvarmTask(int(PosX - 212) + 284, int(PosY - 104) + 156, &HeliPhase);
-                EnterState(2);
+                EnterState(Fighting);
             }
         }
         break;
-    case 2:
+    case Fighting:
         if (Frame >= 91 && Frame % 3 == 0 && HatchFrame > -64)
             HatchFrame -= 64;
         if (HeliPhase == 1) {
-            EnterState(3);
+            EnterState(Sweeping);
             new WideAtkCollisionTask(0, 0, 512, 320, 2);
             GeneratorsEnabled = 0;
         }
         break;
-    case 3:
+    case Sweeping:
         if (Frame >= 60) {
             SequenceBob();
             SequenceSweep();
         }
         break;
-    case 4:
+    case WhitingOut:
         if (Frame == 60) {
             PlaySE(32);
             auto* white = new WhiteOutExplodeEffectTask();
@@ -232,10 +232,10 @@ void SiliusBladerTask::RunSequence() {
             GunLightAlpha = 0;
             VelX = 0.3;
             VelY = -1.0;
-            EnterState(5);
+            EnterState(FlyingAway);
         }
         break;
-    case 5:
+    case FlyingAway:
         HeliScale = std::max(HeliScale - 0.005, 0.7);
         HeliShade = std::min(255, (20 - int((HeliScale - 1.0) * 175.0)) * 4);
         if (Frame == 40) {
@@ -310,7 +310,7 @@ void SiliusBladerTask::SequenceSweep() {
         GunAngle = TurnToward(GunAngle, 0.0, 2.0 * Degree);
         if (GunAngle == 0.0 && ChargeGlow == 0) {
             VelX = VelY = 0.0;
-            EnterState(4);
+            EnterState(WhitingOut);
         }
     }
 }
@@ -764,7 +764,8 @@ void SiliusBladerTask::Draw() {
         DrawImageRectRotated(rx, int(-128 * s + PosY) + jy - ScrollY, 0, v, 432, 8, s, 0.0, Graphic, 1, Flip);
     }
 
-    bool clipped = State > 30;
+    // Once fallen into the next map the body sinks out of sight below the ground line.
+    bool clipped = State > Burning;
     if (clipped)
         SetClipRect(0, 0, 512, HeliGroundY - ScrollY);
     DrawImageRectRotated(x + jx, y + jy, 0, 48, 424, 208, s, HeliTilt, Graphic, 1, Flip);

@@ -53,7 +53,9 @@ public:
     uint8_t ReleaseBoxes = 0;
 
 private:
-    // The boss's states; the stage sequence runs its own 0..5.
+    // The stage sequence's states.
+    enum : int32_t { WaitingForLock = 0, OpeningHatch = 1, Fighting = 2, Sweeping = 3, WhitingOut = 4, FlyingAway = 5 };
+    // The boss's states.
     enum : int32_t {
         Entrance = 0,
         Patrol = 1,
