@@ -814,9 +814,13 @@ void SiliusBladerTask::Draw() {
     SetBrightness(255, 255, 255);
 }
 
-void BuildSiliusBladerTask(const MapObjectData& record) {
-    auto* heli = new SiliusBladerTask(record.X, record.Y);
+void SpawnSiliusBlader(int x, int y) {
+    auto* heli = new SiliusBladerTask(x, y);
     // Filed nowhere on other maps: nothing would ever delete it.
     if (!SiliusBladerTask::ActsOnStage(heli->HeliStageValue))
         delete heli;
+}
+
+void BuildSiliusBladerTask(const MapObjectData& record) {
+    SpawnSiliusBlader(record.X, record.Y);
 }

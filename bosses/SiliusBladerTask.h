@@ -96,3 +96,6 @@ private:
 
     int32_t EffectDx = 0, EffectDy = 0; // the last scattered effect's offset, to keep the next one apart
 };
+
+// Builds the helicopter in the role its map's stage value gives it; on a map where it has none, nothing.
+void SpawnSiliusBlader(int x, int y);

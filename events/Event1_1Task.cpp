@@ -1,5 +1,6 @@
 #include "events/Event1_1Task.h"
 
+#include "bosses/SiliusBladerTask.h"
 #include "core/MapData.h"
 #include "core/MapObjectFactory.h"
 #include "core/PlayerState.h"
@@ -28,7 +29,7 @@ void Event1_1Task::Update() {
         AutoScrollRight();
         if (Current().CameraX >= 6144) {
             CameraMode = 3;
-            // The helicopter (ScrollX + 512, 0) comes in here once it exists.
+            SpawnSiliusBlader(ScrollX + 512, 0);
             State = Done;
         }
         break;

@@ -7,6 +7,7 @@
 #include "events/ShutBlockTask.h"
 
 #include "bosses/HammerLordTask.h"
+#include "bosses/SiliusBladerTask.h"
 #include "core/FrameState.h"
 #include "core/Scroll.h"
 #include "tests/events/EventScene.h"
@@ -97,8 +98,12 @@ TEST(Stage1EventsTest, ChaseScrollsRightUntilTheHelicopterLineAndStops) {
     scene.H.RunFrames(1);
     EXPECT_EQ(ScrollX, 6144);
     EXPECT_EQ(CameraMode, 3);
+    auto helicopters = scene.H.Tasks<SiliusBladerTask>();
+    ASSERT_EQ(helicopters.size(), 1u) << "in at the right edge of the view";
+    EXPECT_EQ(helicopters[0]->PosX, 6144 + 512 + 212);
     scene.H.RunFrames(5);
     EXPECT_EQ(ScrollX, 6144) << "the helicopter takes over";
+    EXPECT_EQ(scene.H.Tasks<SiliusBladerTask>().size(), 1u);
 }
 
 TEST(Stage1EventsTest, TowerBoundsTheViewByRegionLaunchesTheCarriersOnceAndScrollsIntoTheArena) {
