@@ -239,6 +239,20 @@ void SettleOrFall(Character& enemy, bool landed, bool hardHit, double gravity, d
     enemy.VelY = std::min(enemy.VelY + gravity, maxFall);
 }
 
+void MoveFlyingBody(Character& enemy, int32_t& contact, uint8_t& landed, bool clearOfWalls, bool hardHit, double boxX,
+                    double boxY, int boxW, int boxH) {
+    bool knockedDown = enemy.Hp <= 0;
+    if (knockedDown && clearOfWalls)
+        MoveFallingBody(enemy, contact, landed, boxX, boxY, boxW, boxH);
+    enemy.PosX += enemy.VelX;
+    enemy.PosY += enemy.VelY;
+    if (!knockedDown)
+        return;
+    SettleOrFall(enemy, landed, hardHit, 0.4, 6.0);
+    if (OutOfPlayArea(enemy, 0))
+        enemy.DeadFlag = 1;
+}
+
 bool OutOfPlayArea(const Character& enemy, int width) {
     return enemy.PosX + width - ScrollX < -128 || enemy.PosX - ScrollX > 640 || enemy.PosY - ScrollY > 416;
 }

@@ -162,6 +162,10 @@ void MoveFallingBody(Character& enemy, int32_t& contact, uint8_t& landed, double
                      bool checkSolidBoxes = true);
 // After the position moved: landed, vy 0 (and vx 0 unless hardHit); else vy + gravity up to maxFall.
 void SettleOrFall(Character& enemy, bool landed, bool hardHit, double gravity, double maxFall);
+// The move of a body that flies while alive: it passes through everything; once knocked down it falls against
+// the map (after it has once been clear of rock), settles or keeps falling, and is gone out of the play area.
+void MoveFlyingBody(Character& enemy, int32_t& contact, uint8_t& landed, bool clearOfWalls, bool hardHit, double boxX,
+                    double boxY, int boxW, int boxH);
 // A knocked-down enemy of this width is gone for good: more than 128 px left or right of the view, or 128 px
 // below it.
 bool OutOfPlayArea(const Character& enemy, int width);

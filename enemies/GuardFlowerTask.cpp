@@ -224,15 +224,7 @@ void GuardFlowerTask::RunState() {
 void GuardFlowerTask::Move() {
     if (State == EnemyStunned || State == EnemyBoxLost)
         return;
-    if (Hp <= 0 && ClearOfWalls)
-        MoveFallingBody(*this, Contact, Landed, -20.0, -20.0, 40, 44);
-    PosX += VelX;
-    PosY += VelY;
-    if (Hp > 0)
-        return;
-    SettleOrFall(*this, Landed, HardHit, 0.4, 6.0);
-    if (PosX - ScrollX < -128 || PosX - ScrollX > 640 || PosY - ScrollY > 416)
-        DeadFlag = 1;
+    MoveFlyingBody(*this, Contact, Landed, ClearOfWalls, HardHit, -20.0, -20.0, 40, 44);
 }
 
 void GuardFlowerTask::Update() {

@@ -230,15 +230,7 @@ void SwordTailTask::Move() {
     if (State == EnemyStunned || State == EnemyBoxLost)
         return;
     // A live fish flies through tiles; a knocked-down one falls through rock until it has once been clear of it.
-    if (Hp <= 0 && ClearOfWalls)
-        MoveFallingBody(*this, Contact, Landed, -16.0, -24.0, 32, 48);
-    PosX += VelX;
-    PosY += VelY;
-    if (Hp > 0)
-        return;
-    SettleOrFall(*this, Landed, HardHit, 0.4, 6.0);
-    if (PosX - ScrollX < -128 || PosX - ScrollX > 640 || PosY - ScrollY > 416)
-        DeadFlag = 1;
+    MoveFlyingBody(*this, Contact, Landed, ClearOfWalls, HardHit, -16.0, -24.0, 32, 48);
 }
 
 void SwordTailTask::EndTail() {
