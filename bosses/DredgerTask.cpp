@@ -1,5 +1,6 @@
 #include "bosses/DredgerTask.h"
 
+#include "bosses/BossDamage.h"
 #include "bosses/BossLifeGaugeTask.h"
 #include "bosses/DredgerHandTask.h"
 #include "bosses/EnemyBigBulletTask.h"
@@ -94,18 +95,9 @@ void DredgerTask::TakeDamage() {
     if (Hp <= 0)
         return;
     ProcessDamage(0, nullptr, 0, &GuardMeter, State == PressedDown ? 1 : 0, 0, 0);
-    if (Damage > 0) {
-        Hp -= Damage;
-        FlashTimer = 6;
-        PlaySE(SeSwing2);
-        if (Hp <= 0) {
-            HitShape = ShapeNone;
-            GuardMeter = 0;
-            EnterState(Defeat);
-            BossDeathX[0] = TruncatePosition(PosX) + 112;
-            BossDeathY[0] = TruncatePosition(PosY) + 104;
-            return;
-        }
+    if (BossTakesDamage(*this, GuardMeter, SeSwing2, TruncatePosition(PosX) + 112, TruncatePosition(PosY) + 104)) {
+        EnterState(Defeat);
+        return;
     }
     if (State < PressedDown && KnockY > 6)
         EnterState(PressedDown);

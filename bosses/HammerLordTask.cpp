@@ -1,5 +1,6 @@
 #include "bosses/HammerLordTask.h"
 
+#include "bosses/BossDamage.h"
 #include "bosses/BossLifeGaugeTask.h"
 #include "bosses/DrawPillarFrame.h"
 #include "bosses/HammerAwayTask.h"
@@ -188,18 +189,9 @@ void HammerLordTask::TakeDamage() {
     if (Hp <= 0)
         return;
     ProcessDamage(0, nullptr, 0, &GuardMeter, State == PressedDown ? 1 : 0, 0, 0);
-    if (Damage > 0) {
-        Hp -= Damage;
-        FlashTimer = 6;
-        PlaySE(SeSwing2);
-        if (Hp <= 0) {
-            HitShape = ShapeNone;
-            GuardMeter = 0;
-            EnterState(Defeat);
-            BossDeathX[0] = int(PosX) + Width / 2;
-            BossDeathY[0] = int(PosY) + Height / 2;
-            return;
-        }
+    if (BossTakesDamage(*this, GuardMeter, SeSwing2, int(PosX) + Width / 2, int(PosY) + Height / 2)) {
+        EnterState(Defeat);
+        return;
     }
     // A heavy hit from above presses the boss down.
     if (State < PressedDown && KnockY > 6)

@@ -1,5 +1,6 @@
 #include "bosses/RaiwallGearTask.h"
 
+#include "bosses/BossDamage.h"
 #include "bosses/BossLifeGaugeTask.h"
 #include "bosses/HammerGroundFireTask.h"
 #include "bosses/RaiwallGearWallTask.h"
@@ -211,18 +212,8 @@ void RaiwallGearTask::TakeDamage() {
     if (Hp <= 0)
         return;
     ProcessDamage(0, nullptr, HitShape != ShapeBox ? 1 : 0, &GuardMeter, State == KnockedDown ? 1 : 0, 0, 0);
-    if (Damage > 0) {
-        Hp -= Damage;
-        FlashTimer = 6;
-        PlaySE(SeHit);
-        if (Hp < 1) {
-            HitShape = ShapeNone;
-            GuardMeter = 0;
-            EnterState(Dying);
-            BossDeathX[0] = int(PosX) + 40;
-            BossDeathY[0] = int(PosY) + 44;
-        }
-    }
+    if (BossTakesDamage(*this, GuardMeter, SeHit, int(PosX) + 40, int(PosY) + 44))
+        EnterState(Dying);
     if (Hp > 0 && State < KnockedDown && KnockY > 6.0) {
         EnterState(KnockedDown);
         VelX = 0.0;

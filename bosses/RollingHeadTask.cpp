@@ -1,5 +1,6 @@
 #include "bosses/RollingHeadTask.h"
 
+#include "bosses/BossDamage.h"
 #include "bosses/BossLifeGaugeTask.h"
 #include "bosses/PlatformMissileTask.h"
 #include "bosses/SpawnBigExplosion.h"
@@ -164,14 +165,7 @@ void RollingHeadTask::TakeDamage() {
     ProcessDamage(0, nullptr, 1, &GuardMeter, State == Knocked ? 1 : 0, 0, 0);
     if (Damage <= 0)
         return;
-    Hp -= Damage;
-    FlashTimer = 6;
-    PlaySE(7);
-    if (Hp <= 0) {
-        HitShape = ShapeNone;
-        GuardMeter = 0;
-        BossDeathX[0] = int(PosX);
-        BossDeathY[0] = int(PosY);
+    if (BossTakesDamage(*this, GuardMeter, 7, int(PosX), int(PosY))) {
         VelX = VelY = 0.0;
         EnterState(Dying);
     } else if (State < Knocked && KnockY > 6.0) {

@@ -1,5 +1,6 @@
 #include "bosses/SiliusBladerTask.h"
 
+#include "bosses/BossDamage.h"
 #include "bosses/BossLifeGaugeTask.h"
 #include "bosses/EnemyBigBulletTask.h"
 #include "bosses/HeliWreckageTask.h"
@@ -383,16 +384,7 @@ void SiliusBladerTask::RunBoss() {
 void SiliusBladerTask::BossTakeHits() {
     if (Hp > 0) {
         ProcessDamage(0, nullptr, 1, &HeliGuard, State == KnockedDown, 0, 0);
-        if (Damage > 0) {
-            Hp -= Damage;
-            FlashTimer = 6;
-            PlaySE(7);
-        }
-        if (Hp <= 0) {
-            HeliGuard = 0;
-            HitShape = ShapeNone;
-            BossDeathX[0] = int(PosX + (Flip ? 4 : -4));
-            BossDeathY[0] = int(PosY - 18);
+        if (BossTakesDamage(*this, HeliGuard, 7, int(PosX + (Flip ? 4 : -4)), int(PosY - 18))) {
             Current().ScrollLock = LockUp | LockRight | LockLeft;
             // Destroyed from full health in one burst and sent flying: the heavy crash.
             bool oneBurst = BossBurstDamage[0] + Damage >= 44;

@@ -1,5 +1,6 @@
 #include "bosses/UroboneTask.h"
 
+#include "bosses/BossDamage.h"
 #include "bosses/BossLifeGaugeTask.h"
 #include "bosses/SpawnBigExplosion.h"
 #include "bosses/TurnLaserTask.h"
@@ -121,18 +122,9 @@ void UroboneTask::Update() {
         ForgetColliders();
     if (Hp > 0) {
         ProcessDamage(0, nullptr, 0, &GuardMeter, State == Knocked ? 1 : 0, 0, 0);
-        if (Damage > 0) {
-            Hp -= Damage;
-            FlashTimer = 6;
-            PlaySE(SeSwing2);
-        }
-        if (Hp < 1) {
-            HitShape = ShapeNone;
-            GuardMeter = 0;
+        if (BossTakesDamage(*this, GuardMeter, SeSwing2, int(PosX) + 48, int(PosY) + 40))
             EnterState(Flee);
-            BossDeathX[0] = int(PosX) + 48;
-            BossDeathY[0] = int(PosY) + 40;
-        } else if (State < Knocked && KnockY > 6.0) {
+        else if (State < Knocked && KnockY > 6.0) {
             EnterState(Knocked);
         }
     }

@@ -1,5 +1,6 @@
 #include "bosses/ValvarmTask.h"
 
+#include "bosses/BossDamage.h"
 #include "bosses/BossLifeGaugeTask.h"
 #include "bosses/SpawnBigExplosion.h"
 #include "core/FrameState.h"
@@ -160,18 +161,9 @@ void ValvarmTask::Update() {
 void ValvarmTask::TakeHits() {
     if (Hp > 0) {
         ProcessDamage(0, nullptr, 1, &ValvarmGuard, State == KnockedDown, 0, 0);
-        if (Damage > 0) {
-            Hp -= Damage;
-            FlashTimer = 6;
-            PlaySE(7);
-        }
-        if (Hp <= 0) {
-            HitShape = ShapeNone;
-            ValvarmGuard = 0;
-            BossDeathX[0] = int(ArmX[0]);
-            BossDeathY[0] = int(ArmY[0]);
+        if (BossTakesDamage(*this, ValvarmGuard, 7, int(ArmX[0]), int(ArmY[0])))
             EnterState(Bursting);
-        } else if (KnockY > 6.0 && State < KnockedDown) {
+        else if (KnockY > 6.0 && State < KnockedDown) {
             EnterState(KnockedDown);
         }
     }

@@ -1,5 +1,6 @@
 #include "bosses/WingedWarriorTask.h"
 
+#include "bosses/BossDamage.h"
 #include "bosses/BossLifeGaugeTask.h"
 #include "bosses/SpawnBigExplosion.h"
 #include "bosses/SplitBigBulletTask.h"
@@ -169,14 +170,7 @@ void WingedWarriorTask::TakeDamage() {
         Damage = GuardCollider->Damage;
     }
     if (Damage > 0) {
-        Hp -= Damage;
-        FlashTimer = 6;
-        PlaySE(SeSwing2);
-        if (Hp <= 0) {
-            HitShape = ShapeNone;
-            GuardMeter = 0;
-            BossDeathX[0] = int(PosX) + 32;
-            BossDeathY[0] = int(PosY) + 56;
+        if (BossTakesDamage(*this, GuardMeter, SeSwing2, int(PosX) + 32, int(PosY) + 56)) {
             VelX = VelY = 0.0;
             if (Falling || SkirtSrcX < 128) {
                 EnterState(DefeatOnGround);
