@@ -223,9 +223,7 @@ void BugbotFlyerTask::Update() {
         SrcY = WingOffset < 0 ? 0 : 56;
         ReleaseLiveCount(LiveCounter);
         DrawLayer = BlinkLayer(Frame, 16);
-        Contact = Current().BoxHitsSolid(PosX + 8, PosY + 8, 32, 40, false, 0);
-        if (Contact == 0)
-            ClearOfWalls = 1;
+        ProbeClearOfWalls(Contact, ClearOfWalls, PosX + 8, PosY + 8, 32, 40);
         Reaction().KnockedDownStep(Landed, 5.9, true);
         break;
     case EnemyBurnOut:

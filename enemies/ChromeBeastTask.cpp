@@ -251,11 +251,8 @@ void ChromeBeastTask::Move() {
         return;
     const bool alive = Hp > 0;
     const double b = IsBall() ? PosY : PosY - 12;
-    if (!ClearOfWalls) {
-        Contact = Current().BoxHitsSolid(PosX - 14, b - 14, 28, IsBall() ? 32 : 56, false, 0);
-        if (Contact == 0)
-            ClearOfWalls = 1;
-    }
+    if (!ClearOfWalls)
+        ProbeClearOfWalls(Contact, ClearOfWalls, PosX - 14, b - 14, 28, IsBall() ? 32 : 56);
     if (ClearOfWalls) {
         const double top = alive ? b - 16 : b - 20;
         const int h = alive ? (IsBall() ? 36 : 60) : (IsBall() ? 44 : 68);

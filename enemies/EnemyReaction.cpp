@@ -239,6 +239,12 @@ void SettleOrFall(Character& enemy, bool landed, bool hardHit, double gravity, d
     enemy.VelY = std::min(enemy.VelY + gravity, maxFall);
 }
 
+void ProbeClearOfWalls(int32_t& contact, uint8_t& clearOfWalls, double x, double y, int w, int h) {
+    contact = Current().BoxHitsSolid(x, y, w, h, false, 0);
+    if (contact == 0)
+        clearOfWalls = 1;
+}
+
 void MoveFlyingBody(Character& enemy, int32_t& contact, uint8_t& landed, bool clearOfWalls, bool hardHit, double boxX,
                     double boxY, int boxW, int boxH) {
     bool knockedDown = enemy.Hp <= 0;

@@ -162,6 +162,9 @@ void MoveFallingBody(Character& enemy, int32_t& contact, uint8_t& landed, double
                      bool checkSolidBoxes = true);
 // After the position moved: landed, vy 0 (and vx 0 unless hardHit); else vy + gravity up to maxFall.
 void SettleOrFall(Character& enemy, bool landed, bool hardHit, double gravity, double maxFall);
+// A knocked-down body falls through rock until it has once been clear of it: probes the box against layer 0
+// and the solid boxes (the result in contact) and, when it touches nothing, marks the body clear for good.
+void ProbeClearOfWalls(int32_t& contact, uint8_t& clearOfWalls, double x, double y, int w, int h);
 // The move of a body that flies while alive: it passes through everything; once knocked down it falls against
 // the map (after it has once been clear of rock), settles or keeps falling, and is gone out of the play area.
 void MoveFlyingBody(Character& enemy, int32_t& contact, uint8_t& landed, bool clearOfWalls, bool hardHit, double boxX,

@@ -184,11 +184,8 @@ void GuardFlowerTask::RunState() {
         }
         ReleaseLiveCount(LiveCounter);
         DrawLayer = BlinkLayer(Frame, 16);
-        if (!ClearOfWalls) {
-            Contact = Current().BoxHitsSolid(PosX - 20, PosY - 20, 40, 44, false, 0);
-            if (Contact == 0)
-                ClearOfWalls = 1;
-        }
+        if (!ClearOfWalls)
+            ProbeClearOfWalls(Contact, ClearOfWalls, PosX - 20, PosY - 20, 40, 44);
         Reaction().KnockedDownStep(Landed, 5.9);
         if (Frame >= 9 || State == EnemyBurnOut)
             BurstStem();

@@ -125,9 +125,7 @@ void GyrobitTask::Update() {
         RotorY = 100;
         ReleaseLiveCount(LiveCounter);
         DrawLayer = BlinkLayer(Frame, 16);
-        Contact = Current().BoxHitsSolid(PosX + 8, PosY + 8, 32, 44, false, 0);
-        if (Contact == 0)
-            ClearOfWalls = 1;
+        ProbeClearOfWalls(Contact, ClearOfWalls, PosX + 8, PosY + 8, 32, 44);
         Reaction().KnockedDownStep(Landed, 5.9, true);
         break;
     case EnemyBurnOut:

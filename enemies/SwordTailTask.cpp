@@ -194,9 +194,7 @@ void SwordTailTask::RunState() {
         }
         ReleaseLiveCount(LiveCounter);
         DrawLayer = BlinkLayer(Frame, 16);
-        Contact = Current().BoxHitsSolid(PosX - 16, PosY - 24, 32, 48, false, 0);
-        if (Contact == 0)
-            ClearOfWalls = 1;
+        ProbeClearOfWalls(Contact, ClearOfWalls, PosX - 16, PosY - 24, 32, 48);
         Reaction().KnockedDownStep(Landed, 5.9);
         break;
     case EnemyBurnOut:
