@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-struct ArenaSpec {
+struct ArenaLayout {
     int WidthTiles = 480;
     int CameraX = 6880;
     int Stage = 21;
@@ -27,34 +27,34 @@ struct ArenaSpec {
 
 class Arena {
 public:
-    explicit Arena(const ArenaSpec& spec) : Spec(spec) {
+    explicit Arena(const ArenaLayout& layout) : Layout(layout) {
         const int height = 18;
-        std::vector<uint8_t> ground(size_t(spec.WidthTiles) * height, 0);
-        for (int column = 0; column < spec.WidthTiles; ++column) {
-            int top = spec.FloorRow ? spec.FloorRow(column) : 18;
+        std::vector<uint8_t> ground(size_t(layout.WidthTiles) * height, 0);
+        for (int column = 0; column < layout.WidthTiles; ++column) {
+            int top = layout.FloorRow ? layout.FloorRow(column) : 18;
             for (int row = top; row < height; ++row)
-                ground[size_t(row) * spec.WidthTiles + column] = 16;
+                ground[size_t(row) * layout.WidthTiles + column] = 16;
         }
-        std::string size = std::to_string(spec.WidthTiles) + "," + std::to_string(height);
+        std::string size = std::to_string(layout.WidthTiles) + "," + std::to_string(height);
         // Every scroll lock set: the camera stays where the map puts it.
-        std::string text = std::to_string(spec.Stage) + "," + size + ",15,-1\n2\narena," +
-                           std::to_string(spec.CameraX) + ",0,0,0\nnext," + std::to_string(spec.CameraX) + ",0,0,0\n";
-        text += spec.Graphic.empty() ? "0\n" : "1\n" + spec.Graphic + "\n";
+        std::string text = std::to_string(layout.Stage) + "," + size + ",15,-1\n2\narena," +
+                           std::to_string(layout.CameraX) + ",0,0,0\nnext," + std::to_string(layout.CameraX) + ",0,0,0\n";
+        text += layout.Graphic.empty() ? "0\n" : "1\n" + layout.Graphic + "\n";
         text += "0,0\n1,20\nchip,ground,15," + size + ",12,0\n";
         H.WriteDataFile("map/arena.txt", text);
         H.WriteDataFile("map/ground.lyr", ground.data(), ground.size());
-        std::string next = std::to_string(spec.NextStage) + "," + size + ",15,-1\n1\nnext," +
-                           std::to_string(spec.CameraX) + ",0,0,0\n";
-        next += spec.Graphic.empty() ? "0\n" : "1\n" + spec.Graphic + "\n";
+        std::string next = std::to_string(layout.NextStage) + "," + size + ",15,-1\n1\nnext," +
+                           std::to_string(layout.CameraX) + ",0,0,0\n";
+        next += layout.Graphic.empty() ? "0\n" : "1\n" + layout.Graphic + "\n";
         next += "0,0\n1,20\nchip,ground,15," + size + ",12,0\n";
         H.WriteDataFile("map/next.txt", next);
-        if (!spec.Graphic.empty())
-            StageEnemyFixture::WriteCoordinateSheet(H, spec.Graphic);
+        if (!layout.Graphic.empty())
+            StageEnemyFixture::WriteCoordinateSheet(H, layout.Graphic);
         H.Start();
         H.StartMapScene("./map/arena.txt", false);
         for (BlackOutOffTask* fade : H.Tasks<BlackOutOffTask>())
             fade->DeadFlag = 1;
-        PlaceObserver(spec.CameraX + 100, 200);
+        PlaceObserver(layout.CameraX + 100, 200);
     }
 
     // The player's published body, away from the boss unless a test moves it.
@@ -67,6 +67,6 @@ public:
     bool Step(int n = 1) { return H.RunFrames(n) == n; }
     bool StepUntil(const std::function<bool()>& done, int maxFrames) { return H.RunUntil(done, maxFrames); }
 
-    ArenaSpec Spec;
+    ArenaLayout Layout;
     Harness H;
 };

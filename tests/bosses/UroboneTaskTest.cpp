@@ -21,14 +21,14 @@ using StageEnemyFixture::Strike;
 
 constexpr int CameraX = 6144; // the view's centre is at 6400, between the pillars at 6232 and 6584
 
-ArenaSpec ForestArena(int nextStage = 22) {
-    ArenaSpec spec;
-    spec.WidthTiles = 420;
-    spec.CameraX = CameraX;
-    spec.Stage = 21;
-    spec.NextStage = nextStage;
-    spec.Graphic = "urobone";
-    return spec;
+ArenaLayout ForestArena(int nextStage = 22) {
+    ArenaLayout layout;
+    layout.WidthTiles = 420;
+    layout.CameraX = CameraX;
+    layout.Stage = 21;
+    layout.NextStage = nextStage;
+    layout.Graphic = "urobone";
+    return layout;
 }
 
 // Built off the right edge of the view, as the forest event builds it.

@@ -29,14 +29,14 @@ int ArenaFloor(int column) {
     return 17;
 }
 
-ArenaSpec WingArena(int nextStage = 22) {
-    ArenaSpec spec;
-    spec.CameraX = CameraX;
-    spec.Stage = 21;
-    spec.NextStage = nextStage;
-    spec.Graphic = "wing";
-    spec.FloorRow = ArenaFloor;
-    return spec;
+ArenaLayout WingArena(int nextStage = 22) {
+    ArenaLayout layout;
+    layout.CameraX = CameraX;
+    layout.Stage = 21;
+    layout.NextStage = nextStage;
+    layout.Graphic = "wing";
+    layout.FloorRow = ArenaFloor;
+    return layout;
 }
 
 // The boss dropped in at its left post, standing in its first pose.

@@ -33,8 +33,8 @@ class CeilingWalkerTaskTest : public ::testing::Test {
 protected:
     // The scene's start resets the player's published state: the player stands far right and high above until
     // a test moves it.
-    void Start(const StageMapSpec& spec) {
-        StartStageMap(h, spec);
+    void Start(const StageMapLayout& layout) {
+        StartStageMap(h, layout);
         PlayerX = 480;
         PlayerY = 0;
         Health = 4;

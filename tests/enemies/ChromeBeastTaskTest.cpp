@@ -38,9 +38,9 @@ HitRecord Attack(int32_t id) {
 
 class ChromeBeastTest : public ::testing::Test {
 protected:
-    void Start(const StageMapSpec& spec = {23, FlatFloor(), {}, {}}) {
+    void Start(const StageMapLayout& layout = {23, FlatFloor(), {}, {}}) {
         WriteOggVorbis(h.DataPath("se/swing.ogg").string(), 44100, 10 * 44100);
-        StartStageMap(h, spec);
+        StartStageMap(h, layout);
         for (CameraTask* camera : h.Tasks<CameraTask>())
             camera->DeadFlag = 1;
         h.RunFrames(1);
@@ -429,9 +429,9 @@ TEST_F(ChromeBeastTest, TheFactoryPlacesTheHatchAndAMapSwitchDeletesItWithItsBea
 }
 
 TEST_F(ChromeBeastTest, TheHatchDrawsItsShutterStripsAndItsLampsMirroredOnBothSides) {
-    StageMapSpec spec{23, FlatFloor(), {}, {"enemy9"}};
+    StageMapLayout layout{23, FlatFloor(), {}, {"enemy9"}};
     WriteCoordinateSheet(h, "enemy9");
-    Start(spec);
+    Start(layout);
     auto* hatch = new ChromeBeastGeneratorTask(HatchX, HatchY, 50);
     h.RunFrames(1);
     struct Probe {

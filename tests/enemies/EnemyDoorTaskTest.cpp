@@ -100,9 +100,9 @@ struct Cycle {
 
 class EnemyDoorTest : public ::testing::Test {
 protected:
-    void Start(const StageMapSpec& spec = {}) {
+    void Start(const StageMapLayout& layout = {}) {
         WriteOggVorbis(h.DataPath("se/swing.ogg").string(), 44100, 10 * 44100);
-        StartStageMap(h, spec);
+        StartStageMap(h, layout);
         // The doors are tested against a view the test places: the camera is taken away.
         for (CameraTask* camera : h.Tasks<CameraTask>())
             camera->DeadFlag = 1;
@@ -343,7 +343,7 @@ TEST_F(EnemyDoorTest, ASolidBoxInTheDoorwayAtTheCheckSkipsThePeriod) {
         ClearScene(h, view.Door);
     }
     // Tile codes never block a doorway.
-    StageMapSpec solid;
+    StageMapLayout solid;
     solid.Ground = std::vector<std::string>(18, std::string(32, '#'));
     Harness other;
     StartStageMap(other, solid);
@@ -449,11 +449,11 @@ TEST_F(EnemyDoorTest, Door3WithoutATriggerAndVariant4NeverOpen) {
 }
 
 TEST_F(EnemyDoorTest, TheFactoryBuildsEachDoorKindFromItsRecord) {
-    StageMapSpec spec;
-    spec.Graphics = {"door", "door2"};
+    StageMapLayout layout;
+    layout.Graphics = {"door", "door2"};
     WriteCoordinateSheet(h, "door");
     WriteCoordinateSheet(h, "door2");
-    Start(spec);
+    Start(layout);
     struct Case {
         int Kind, P1, P2;
         int TypeId, Layer, LiveLimit, Width, Height;
@@ -531,11 +531,11 @@ TEST_F(EnemyDoorTest, AMapSwitchDeletesDoorsAndTheirEnemiesTogetherWithoutTouchi
 }
 
 TEST_F(EnemyDoorTest, ClosedDoorsDrawTheirPanelsAndLampsBlinkWhileTheDoorwayIsClear) {
-    StageMapSpec spec;
-    spec.Graphics = {"door", "door2"};
+    StageMapLayout layout;
+    layout.Graphics = {"door", "door2"};
     WriteCoordinateSheet(h, "door");
     WriteCoordinateSheet(h, "door2");
-    Start(spec);
+    Start(layout);
     auto* door1 = new EnemyDoor1Task(32, 32, 32, 60);
     auto* hatch = new EnemyDoor2Task(128, 32, 1, 60, 2);
     auto* door3 = new EnemyDoor3Task(224, 32, 2, 60, nullptr);

@@ -30,9 +30,9 @@ constexpr double AnchorX = BudX + 8, AnchorY = BudY + 8;
 
 class GuardFlowerTest : public ::testing::Test {
 protected:
-    void Start(const StageMapSpec& spec = {23, FlatFloor(), {}, {}}) {
+    void Start(const StageMapLayout& layout = {23, FlatFloor(), {}, {}}) {
         WriteOggVorbis(h.DataPath("se/charge.ogg").string(), 44100, 10 * 44100);
-        StartStageMap(h, spec);
+        StartStageMap(h, layout);
         for (CameraTask* camera : h.Tasks<CameraTask>())
             camera->DeadFlag = 1;
         h.RunFrames(1);
@@ -384,9 +384,9 @@ TEST_F(GuardFlowerTest, TheFactoryPlacesTheEmitterAndAMapSwitchDeletesItWithItsF
 }
 
 TEST_F(GuardFlowerTest, TheStemIsDrawnInSevenPiecesFromTheBudToTheHead) {
-    StageMapSpec spec{23, FlatFloor(), {}, {"enemy7"}};
+    StageMapLayout layout{23, FlatFloor(), {}, {"enemy7"}};
     WriteCoordinateSheet(h, "enemy7");
-    Start(spec);
+    Start(layout);
     GuardFlowerTask* flower = BobbingFlower();
     ASSERT_NE(flower, nullptr);
     ASSERT_DOUBLE_EQ(flower->PosY, AnchorY + 88);

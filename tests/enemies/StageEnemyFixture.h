@@ -19,7 +19,7 @@ namespace StageEnemyFixture {
 // 32 x 18 cells, one character a cell. Ground layer: '#' is the plain solid tile (16), anything else empty.
 // Belt layer (layer 1): 'R' tile 74 (pushes right), 'L' tile 77 (pushes left), anything else empty. Rows left
 // out are empty.
-struct StageMapSpec {
+struct StageMapLayout {
     int Stage = 23; // below 20 the stage start would begin the score attack with its own player
     std::vector<std::string> Ground;
     std::vector<std::string> Belts;
@@ -41,20 +41,20 @@ inline std::string LayerBytes(const std::vector<std::string>& rows, char on, int
 
 // Loads the map as the current scene, without the fade-in that would hide it; the game then stands before the
 // scene's first frame.
-inline void StartStageMap(Harness& h, const StageMapSpec& spec) {
-    std::string text = std::to_string(spec.Stage) + ",32,18,0,-1\n1\nstage,0,0,0,0\n";
-    text += std::to_string(spec.Graphics.size()) + "\n";
-    for (const std::string& name : spec.Graphics)
+inline void StartStageMap(Harness& h, const StageMapLayout& layout) {
+    std::string text = std::to_string(layout.Stage) + ",32,18,0,-1\n1\nstage,0,0,0,0\n";
+    text += std::to_string(layout.Graphics.size()) + "\n";
+    for (const std::string& name : layout.Graphics)
         text += name + "\n";
     text += "0,0\n2,20\nchip,ground,15,32,18,12,0\nchip,belts,16,32,18,12,0\n";
     h.WriteDataFile("map/stage.txt", text);
-    h.WriteDataFile("map/ground.lyr", LayerBytes(spec.Ground, '#', 16));
-    h.WriteDataFile("map/belts.lyr", LayerBytes(spec.Belts, 'R', 74, 'L', 77));
+    h.WriteDataFile("map/ground.lyr", LayerBytes(layout.Ground, '#', 16));
+    h.WriteDataFile("map/belts.lyr", LayerBytes(layout.Belts, 'R', 74, 'L', 77));
     if (!h.Running())
         h.Start();
     h.StartMapScene("./map/stage.txt", false);
     ASSERT_TRUE(Current().Valid);
-    ASSERT_EQ(Current().StageValue, spec.Stage);
+    ASSERT_EQ(Current().StageValue, layout.Stage);
     for (BlackOutOffTask* fade : h.Tasks<BlackOutOffTask>())
         fade->DeadFlag = 1;
 }
