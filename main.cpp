@@ -1,3 +1,5 @@
-#include "core/GameMain.h"
+#include "game/GameMain.h"
 
-int main() { return GameMain(); }
+int main() {
+    return GameMain();
+}

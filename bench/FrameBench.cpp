@@ -2,10 +2,10 @@
 // every draw list full, and a few tasks dying and being replaced every frame so that the sweep and the
 // allocator take part. Headless, so the frame's wait costs nothing. Two flavours: tasks that draw nothing (the
 // framework alone) and tasks that each draw a 16x16 sprite through the default Draw.
-#include "core/FrameLoop.h"
 #include "core/FrameState.h"
 #include "core/Sheets.h"
 #include "core/TaskTables.h"
+#include "game/FrameLoop.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 

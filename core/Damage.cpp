@@ -3,12 +3,10 @@
 
 #include "core/FrameState.h"
 #include "core/Geometry.h"
+#include "core/HitSpawns.h"
 #include "core/PlayerState.h"
 #include "core/Progress.h"
 #include "core/Sound.h"
-#include "core/StoneBlocks.h"
-#include "effects/HellGlideImpactTask.h"
-#include "effects/QuakeTask.h"
 
 #include <algorithm>
 
@@ -107,7 +105,8 @@ uint8_t Character::ProcessDamage(int, uint8_t* stoneFlag, int impactMode, int32_
             knockbackHit = true;
             if (stoneFlag)
                 *stoneFlag = 1;
-            new StoneBreakTask(int(PosX) + width / 2 - 4, int(PosY) + 1, 8, 1, 0, 1);
+            if (HitSpawns.StoneProbe)
+                HitSpawns.StoneProbe(int(PosX) + width / 2 - 4, int(PosY) + 1);
             break;
         case 13:
         case 23:
@@ -132,7 +131,8 @@ uint8_t Character::ProcessDamage(int, uint8_t* stoneFlag, int impactMode, int32_
             if (meter && working < HeavyHitStop) {
                 raiseHitStop(HeavyHitStop);
                 PlaySE(31);
-                new QuakeTask(18, 0, 4, 0);
+                if (HitSpawns.Quake)
+                    HitSpawns.Quake();
             } else {
                 raiseHitStop(3);
             }
@@ -168,7 +168,8 @@ uint8_t Character::ProcessDamage(int, uint8_t* stoneFlag, int impactMode, int32_
                            std::max(PlayerWidth, PlayerHeight) / 2, HurtX + int(PosX), HurtY + int(PosY), HurtW, &x,
                            &y);
         }
-        new HellGlideImpactTask(x, y, 0);
+        if (HitSpawns.Impact)
+            HitSpawns.Impact(x, y);
     }
 
     if (returnHeavy)

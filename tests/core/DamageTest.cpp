@@ -1,6 +1,6 @@
-#include "core/StoneBlocks.h"
 #include "effects/HellGlideImpactTask.h"
 #include "effects/QuakeTask.h"
+#include "gimmicks/StoneBlocks.h"
 
 #include "tests/core/TestTasks.h"
 

@@ -7,6 +7,7 @@
 #include "core/Progress.h"
 #include "core/Scroll.h"
 #include "core/TaskTables.h"
+#include "game/HitSpawnsSetup.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 
@@ -58,6 +59,7 @@ protected:
     void TearDown() override { Reset(); }
 
     static void Reset() {
+        InstallHitSpawns();
         DeleteAllTasks();
         EmptyDrawLists();
         ResetPlayerPublishedState();

@@ -1,7 +1,6 @@
 #include "tests/harness/Harness.h"
 
 #include "core/FrameState.h"
-#include "core/GameMain.h"
 #include "core/Input.h"
 #include "core/MapData.h"
 #include "core/PlayerState.h"
@@ -11,6 +10,7 @@
 #include "core/Sheets.h"
 #include "core/Sound.h"
 #include "core/Text.h"
+#include "game/GameMain.h"
 #include "platform/Headless.h"
 
 #include <cstdlib>

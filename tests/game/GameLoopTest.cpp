@@ -1,18 +1,18 @@
-#include "core/GameLoop.h"
+#include "game/GameLoop.h"
 
 #include "core/CameraTask.h"
 #include "core/FrameState.h"
-#include "core/GameMain.h"
 #include "core/MapData.h"
 #include "core/PlayerState.h"
 #include "core/Progress.h"
 #include "core/Scroll.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
+#include "game/GameMain.h"
 #include "screens/BlackOutOffTask.h"
 #include "screens/StageStartTask.h"
 #include "screens/TitleScreenTask.h"
-#include "tests/core/GameLoopFixture.h"
+#include "tests/game/GameLoopFixture.h"
 #include "tests/harness/Harness.h"
 
 #include <gtest/gtest.h>

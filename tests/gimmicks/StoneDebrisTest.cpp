@@ -1,10 +1,10 @@
 #include "core/Scroll.h"
 #include "core/Sheets.h"
-#include "core/StoneBlocks.h"
 #include "core/TaskTables.h"
 #include "effects/FireEffectTask.h"
 #include "effects/ShrinkGraphicEffectTask.h"
 #include "effects/SmallSmokeEffectTask.h"
+#include "gimmicks/StoneBlocks.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,13 +1,14 @@
-#include "core/GameMain.h"
+#include "game/GameMain.h"
 
-#include "core/FrameLoop.h"
 #include "core/FrameState.h"
-#include "core/GameLoop.h"
 #include "core/Input.h"
 #include "core/Settings.h"
 #include "core/Sheets.h"
 #include "core/Sound.h"
 #include "core/Text.h"
+#include "game/FrameLoop.h"
+#include "game/GameLoop.h"
+#include "game/HitSpawnsSetup.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -40,6 +41,7 @@ void ReportMissingDataFolder() {
 } // namespace
 
 int GameMain() {
+    InstallHitSpawns();
     EnableLogFile(0);
     if (ChangeDirectory(DataFolder) != 0) {
         ReportMissingDataFolder();

@@ -1,5 +1,5 @@
 // Breaking stone blocks on a small map driven through the real frame loop.
-#include "core/StoneBlocks.h"
+#include "gimmicks/StoneBlocks.h"
 #include "core/MapData.h"
 #include "effects/QuakeTask.h"
 #include "effects/SmallSmokeEffectTask.h"

@@ -1,4 +1,4 @@
-#include "core/FrameLoop.h"
+#include "game/FrameLoop.h"
 
 #include "core/Collision.h"
 #include "core/FrameState.h"

@@ -1,4 +1,4 @@
-#include "core/StoneBlocks.h"
+#include "gimmicks/StoneBlocks.h"
 
 #include "core/MapData.h"
 #include "core/Scroll.h"

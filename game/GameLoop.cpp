@@ -1,7 +1,6 @@
-#include "core/GameLoop.h"
+#include "game/GameLoop.h"
 
 #include "core/CameraTask.h"
-#include "core/FrameLoop.h"
 #include "core/FrameState.h"
 #include "core/MapData.h"
 #include "core/MapObjectFactory.h"
@@ -11,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/Sound.h"
 #include "core/TaskTables.h"
+#include "game/FrameLoop.h"
 #include "screens/BlackOutOffTask.h"
 #include "screens/StageStartTask.h"
 #include "screens/TitleScreenTask.h"

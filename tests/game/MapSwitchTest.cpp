@@ -1,4 +1,4 @@
-#include "core/GameLoop.h"
+#include "game/GameLoop.h"
 
 #include "core/CameraTask.h"
 #include "core/FrameState.h"
@@ -14,7 +14,7 @@
 #include "screens/BlackOutOffTask.h"
 #include "screens/StageStartTask.h"
 #include "screens/TitleScreenTask.h"
-#include "tests/core/GameLoopFixture.h"
+#include "tests/game/GameLoopFixture.h"
 #include "tests/harness/Harness.h"
 
 #include <gtest/gtest.h>

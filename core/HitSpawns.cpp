@@ -1,0 +1,3 @@
+#include "core/HitSpawns.h"
+
+HitSpawnTable HitSpawns;
