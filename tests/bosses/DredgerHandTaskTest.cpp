@@ -16,7 +16,6 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <set>
 
 using namespace WaterfallScene;
 
@@ -48,10 +47,6 @@ protected:
         int x = kind == DredgerHandTask::PlatformHand ? int(ax) - 16 : int(ax) + 16;
         return new DredgerHandTask(x, int(ay), kind, kind, &link.AnchorX, &link.AnchorY, &link.Word, &link.VelX,
                                    &link.VelY);
-    }
-    template <class T> std::set<T*> Set() {
-        auto tasks = h.Tasks<T>();
-        return {tasks.begin(), tasks.end()};
     }
     Harness h;
     BodyLink link;
@@ -142,11 +137,11 @@ TEST_F(DredgerHandTest, VolleysFireCannonsAt100AndTheTurretAt130InThreePassesWit
     std::vector<int> swordTails;
     int doneAt = -1;
     for (int update = 0; update <= 320; ++update) {
-        auto before = Set<EnemyBulletTask>();
         size_t tails = h.Tasks<SwordTailInWaterfallTask>().size();
         h.RunFrames(1);
+        // A shot fired in this update has had only its first update; addresses of swept shots are reused.
         for (auto* shot : h.Tasks<EnemyBulletTask>())
-            if (!before.count(shot))
+            if (shot->Frame == 1)
                 shots[update].push_back({shot->Kind, shot->VelX, shot->VelY});
         if (h.Tasks<SwordTailInWaterfallTask>().size() > tails)
             swordTails.push_back(update);
@@ -267,17 +262,18 @@ TEST_F(DredgerHandTest, ClawHurtsInFrontThroughItsCircleAndItsTipAndBothHandsBur
             EXPECT_GE(hand->ArmShakeX[k], -2);
             EXPECT_LE(hand->ArmShakeX[k], 2);
         }
-        auto debris = Set<FallingObjectTask>();
+        // The pieces of an earlier burst go first: a new piece may be built where a swept one lay, so pieces are
+        // counted, never told apart by address.
+        for (auto* piece : h.Tasks<FallingObjectTask>())
+            piece->DeadFlag = 1;
         h.RunFrames(c.BurstFrame - 1);
+        EXPECT_TRUE(h.Tasks<FallingObjectTask>().empty());
         EXPECT_FALSE(hand->DeadFlag);
         EXPECT_EQ(link.Word, 0);
         h.RunFrames(1);
         EXPECT_TRUE(hand->DeadFlag);
         EXPECT_EQ(link.Word, -1) << "as it bursts";
-        size_t pieces = 0;
-        for (auto* piece : h.Tasks<FallingObjectTask>())
-            pieces += debris.count(piece) ? 0 : 1;
-        EXPECT_EQ(pieces, 10u) << "nine arm pieces and the hand";
+        EXPECT_EQ(h.Tasks<FallingObjectTask>().size(), 10u) << "nine arm pieces and the hand";
         EXPECT_EQ(h.Tasks<ExplodeCircle2Task>().size(), 9u);
         EXPECT_EQ(h.Tasks<ExplodeEffectTask>().size(), 1u);
         h.RunFrames(1);

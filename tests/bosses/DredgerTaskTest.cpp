@@ -18,7 +18,6 @@
 #include "tests/enemies/WaterfallScene.h"
 
 #include <cmath>
-#include <set>
 
 using namespace WaterfallScene;
 
@@ -54,15 +53,14 @@ protected:
                 return hand;
         return nullptr;
     }
-    template <class T> std::set<T*> Set() {
-        auto tasks = h.Tasks<T>();
-        return {tasks.begin(), tasks.end()};
-    }
-    template <class T> size_t NewSince(const std::set<T*>& before) {
-        size_t count = 0;
+    // Tasks built during the last frame: they have had exactly their first update, as their tables run after
+    // the boss's. Swept tasks' memory is handed to new ones, so tasks are told apart by age, never by address.
+    template <class T> std::vector<T*> BuiltLastFrame() {
+        std::vector<T*> found;
         for (T* task : h.Tasks<T>())
-            count += before.count(task) ? 0 : 1;
-        return count;
+            if (task->Frame == 1)
+                found.push_back(task);
+        return found;
     }
     Harness h;
 };
@@ -106,14 +104,14 @@ TEST_F(DredgerTest, IntroDropsThreeJumpersThenTheSilhouetteRisesAndAtEmergenceTh
         ASSERT_EQ(body->HitShape, ShapeNone);
     }
     EXPECT_TRUE(h.Tasks<DredgerHandTask>().empty());
-    auto splashes = Set<SplashWaterfallTask>();
     h.RunFrames(1);
     EXPECT_EQ(body->BodyMode, DredgerTask::Normal);
     EXPECT_EQ(body->BodyAlpha, 255);
     EXPECT_EQ(body->HitShape, ShapeCircle);
     EXPECT_EQ(body->GaugeBuilt, 1);
     EXPECT_EQ(h.Tasks<BossLifeGaugeTask>().size(), 1u);
-    EXPECT_EQ(NewSince(splashes), 31u + 6u + 6u) << "the body's splash points and each hand's emergence";
+    EXPECT_EQ(BuiltLastFrame<SplashWaterfallTask>().size(), 31u + 6u + 6u)
+        << "the body's splash points and each hand's emergence";
     auto* left = HandOfKind(DredgerHandTask::PlatformHand);
     auto* right = HandOfKind(DredgerHandTask::Claw);
     ASSERT_NE(left, nullptr);
@@ -157,13 +155,11 @@ TEST_F(DredgerTest, BigBulletsChargeAfterThePlayerStayed120FramesAboveAndFireTwi
         for (int update = 0; update < 300; ++update) {
             PlacePlayer(c.PlayerX, update == c.DipAt ? 260 : 100, c.State);
             PlayerOnGround = c.OnGround;
-            auto before = Set<EnemyBigBulletTask>();
             h.RunFrames(1);
             if (chargeAt < 0 && body->ShotPending[0])
                 chargeAt = update;
-            for (auto* shot : h.Tasks<EnemyBigBulletTask>())
-                if (!before.count(shot))
-                    shots.push_back({update, shot->PosX - shot->VelX});
+            for (auto* shot : BuiltLastFrame<EnemyBigBulletTask>())
+                shots.push_back({update, shot->PosX - shot->VelX});
         }
         EXPECT_EQ(chargeAt, c.ChargeAt);
         if (c.ChargeAt < 0) {
@@ -222,20 +218,19 @@ TEST_F(DredgerTest, FightGlidesRightToRestNearItsTargetWithSwordTailsAndBackToTh
     ASSERT_TRUE(h.RunUntil([&] { return body->State == DredgerTask::GlideRight; }, 400))
         << "the claw's strike comes back";
     std::vector<int> tails;
-    auto before = Set<SwordTailInWaterfallTask>();
+    std::vector<double> tailX;
     int frame = 0;
     while (body->State == DredgerTask::GlideRight && frame < 400) {
-        size_t count = h.Tasks<SwordTailInWaterfallTask>().size();
         h.RunFrames(1);
-        if (h.Tasks<SwordTailInWaterfallTask>().size() > count)
+        for (auto* tail : BuiltLastFrame<SwordTailInWaterfallTask>()) {
+            if (tail->State != SwordTailInWaterfallTask::Slide)
+                continue; // its frame restarts as it surfaces
             tails.push_back(body->Frame - 1);
+            tailX.push_back(tail->PosX);
+        }
         ++frame;
     }
     EXPECT_EQ(tails, (std::vector<int>{5, 45}));
-    std::vector<double> tailX;
-    for (auto* tail : h.Tasks<SwordTailInWaterfallTask>())
-        if (!before.count(tail))
-            tailX.push_back(tail->PosX);
     EXPECT_EQ(tailX, (std::vector<double>{7440, 7376}));
     EXPECT_EQ(body->State, DredgerTask::Wait);
     EXPECT_EQ(body->WentRight, 1);

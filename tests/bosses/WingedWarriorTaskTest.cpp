@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 namespace {
@@ -167,11 +166,12 @@ TEST(WingedWarriorTaskTest, TheBarrageFiresNineShotsEightFramesApartFromFrame90)
     WingedWarriorTask* boss = LandedBoss(arena);
     Enter(boss, 11);
     const int32_t tick = boss->FrameTick; // the state's frame is FrameTick - tick - 1
-    std::set<EnemyBulletTask*> seen;
     std::vector<int> shotFrames;
     while (boss->State == 11 && arena.Step()) {
+        // A shot fired this frame has had exactly its first update (its table runs after the boss's); a dead
+        // shot's memory may be handed to a new one, so shots are told apart by age, never by address.
         for (EnemyBulletTask* shot : arena.H.Tasks<EnemyBulletTask>())
-            if (seen.insert(shot).second)
+            if (shot->Frame == 1)
                 shotFrames.push_back(boss->FrameTick - tick - 1);
         ASSERT_LT(arena.H.Frame(), 400);
     }
