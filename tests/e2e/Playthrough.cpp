@@ -10,8 +10,13 @@
 #include "player/TovikEnemyButterflyTask.h"
 #include "player/TovikItemTask.h"
 #include "player/TovikPlayerTask.h"
+#include "screens/OptionSettingTask.h"
+#include "screens/StageStartTask.h"
 #include "screens/TitleScreenTask.h"
 #include "screens/TovikEndingDoorTask.h"
+#include "screens/TovikGameOverMenuTask.h"
+#include "screens/TovikGotoEndingTask.h"
+#include "screens/TovikPauseMenuTask.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -76,6 +81,14 @@ private:
     uint64_t Hash = 0xcbf29ce484222325ull;
 };
 
+// The state of each kind of screen, -1 where it is absent.
+template <class... Screens> std::vector<int32_t> ScreenStates(const Harness& h) {
+    std::vector<int32_t> states;
+    auto add = [&](const Character* screen) { states.push_back(screen ? screen->State : -1); };
+    (add(h.FindTask<Screens>()), ...);
+    return states;
+}
+
 int32_t TotalTasks() {
     int32_t total = 0;
     for (int table = 0; table < TaskTableCount; ++table)
@@ -127,6 +140,26 @@ uint64_t GameStateChecksum() {
     return h.Value();
 }
 
+uint64_t SurfacePictureHash(const Harness& h) {
+    Fnv hash;
+    for (int y = 0; y < 288; ++y)
+        for (int x = 0; x < 512; ++x)
+            hash.Add(h.Pixel(x, y));
+    return hash.Value();
+}
+
+bool SameState(const Checkpoint& a, const Checkpoint& b) {
+    return a.Frame == b.Frame && a.Checksum == b.Checksum && a.Score == b.Score && a.TimeLeft == b.TimeLeft &&
+           a.Tasks == b.Tasks;
+}
+
+void PlaythroughWatch::TakeCheckpoint(const Harness& h) {
+    Seen.Checkpoints.push_back(
+        {Seen.Frames, GameStateChecksum(), Score, TimeLeft, TotalTasks(), SurfacePictureHash(h)});
+    if (OnCheckpoint)
+        OnCheckpoint(Seen.Checkpoints.back(), h);
+}
+
 void PlaythroughWatch::After(const Harness& h) {
     PlaythroughRecord& r = Seen;
     ++r.Frames;
@@ -173,8 +206,15 @@ void PlaythroughWatch::After(const Harness& h) {
     r.BackOnTitle = EndingSeen && h.FindTask<TitleScreenTask>() != nullptr;
     r.FinalScore = Score;
 
-    if (r.Frames % CheckpointInterval == 0)
-        r.Checkpoints.push_back({r.Frames, GameStateChecksum(), Score, TimeLeft, TotalTasks()});
+    std::vector<int32_t> screens = ScreenStates<TitleScreenTask, OptionSettingTask, StageStartTask,
+                                                 TovikPauseMenuTask, TovikGameOverMenuTask, TovikGotoEndingTask,
+                                                 TovikEndingDoorTask>(h);
+    if (screens != LastScreens) {
+        LastScreens = std::move(screens);
+        SettledCheckpointAt = r.Frames + ScreenSettleFrames;
+    }
+    if (r.Frames % CheckpointInterval == 0 || r.Frames == SettledCheckpointAt)
+        TakeCheckpoint(h);
 
     LastPlayerState = PlayerState;
     LastHooked = PlayerHooked;
@@ -236,16 +276,17 @@ void SetField(PlaythroughRecord& r, const Field& f, int64_t value) {
 
 std::string EncodeExpectations(const PlaythroughRecord& record) {
     std::ostringstream out;
-    out << "# What replaying playthrough.txt must give: the run's figures, then the game-state checksum every "
-        << CheckpointInterval
-        << " frames\n# (\"checkpoint frame checksum score time-left tasks\"). Made by "
-           "morva_autopilot; see the README.\n";
+    out << "# What replaying playthrough.txt must give: the run's figures, then the game-state checksum and the "
+           "picture's hash\n# every "
+        << CheckpointInterval << " frames and " << ScreenSettleFrames
+        << " frames after each change of screen\n# (\"checkpoint frame checksum score time-left tasks picture\"). "
+           "Made by morva_autopilot; see the README.\n";
     for (const Field& f : ExpectedFields)
         out << f.Name << ' ' << FieldValue(record, f) << '\n';
     for (const Checkpoint& c : record.Checkpoints) {
-        char line[128];
-        std::snprintf(line, sizeof line, "checkpoint %" PRId64 " %016" PRIx64 " %d %d %d\n", c.Frame, c.Checksum,
-                      c.Score, c.TimeLeft, c.Tasks);
+        char line[160];
+        std::snprintf(line, sizeof line, "checkpoint %" PRId64 " %016" PRIx64 " %d %d %d %016" PRIx64 "\n", c.Frame,
+                      c.Checksum, c.Score, c.TimeLeft, c.Tasks, c.Picture);
         out << line;
     }
     return out.str();
@@ -264,9 +305,11 @@ bool DecodeExpectations(const std::string& text, PlaythroughRecord& record) {
         if (name == "checkpoint") {
             Checkpoint c;
             std::string checksum;
-            if (!(words >> c.Frame >> checksum >> c.Score >> c.TimeLeft >> c.Tasks))
+            std::string picture;
+            if (!(words >> c.Frame >> checksum >> c.Score >> c.TimeLeft >> c.Tasks >> picture))
                 return false;
             c.Checksum = std::stoull(checksum, nullptr, 16);
+            c.Picture = std::stoull(picture, nullptr, 16);
             decoded.Checkpoints.push_back(c);
             continue;
         }
@@ -289,6 +332,14 @@ fs::path PlaythroughExpectedPath(const fs::path& sourceRoot) {
     return sourceRoot / "tests/e2e/data/playthrough-expected.txt";
 }
 
+fs::path PlaythroughPicturesPath(const fs::path& sourceRoot) {
+    return sourceRoot / "tests/e2e/data/pictures";
+}
+
+std::string CheckpointPictureName(int64_t frame) {
+    return "checkpoint-" + std::to_string(frame) + ".png";
+}
+
 int32_t StoredBestScore(const std::string& bytes) {
     if (bytes.size() != 16)
         return -1;
@@ -298,11 +349,12 @@ int32_t StoredBestScore(const std::string& bytes) {
     return int32_t(value);
 }
 
-bool ReplayPlaythrough(const std::vector<int32_t>& words, PlaythroughRecord& record) {
+bool ReplayPlaythrough(const std::vector<int32_t>& words, PlaythroughRecord& record,
+                       const CheckpointCallback& onCheckpoint) {
     Harness h;
     if (!h.LinkGeneratedData())
         return false;
-    PlaythroughWatch watch;
+    PlaythroughWatch watch(onCheckpoint);
     h.Start();
     for (int32_t word : words) {
         h.SetInputWord(word);

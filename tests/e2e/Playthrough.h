@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,14 @@ bool DecodeInputRecording(const std::string& text, std::vector<int32_t>& words);
 // frame, dead flag and exact position.
 uint64_t GameStateChecksum();
 
+// FNV-1a over every pixel of the composed 512x288 surface: what the player sees at that frame.
+uint64_t SurfacePictureHash(const Harness& h);
+
 constexpr int CheckpointInterval = 600;
+// Besides every 600 frames, a checkpoint is taken this many frames after a screen comes or changes its state
+// (the title, the options, START, the pause and game-over menus, the way to the ending, the ending's steps), once
+// its picture has settled.
+constexpr int ScreenSettleFrames = 20;
 
 struct Checkpoint {
     int64_t Frame = 0; // frames run since the start
@@ -33,8 +41,15 @@ struct Checkpoint {
     int32_t Score = 0;
     int32_t TimeLeft = 0;
     int32_t Tasks = 0;
+    uint64_t Picture = 0; // SurfacePictureHash
     bool operator==(const Checkpoint&) const = default;
 };
+
+// Everything but the picture.
+bool SameState(const Checkpoint& a, const Checkpoint& b);
+
+// Called with each checkpoint as it is taken, while the harness still shows its frame.
+using CheckpointCallback = std::function<void(const Checkpoint&, const Harness&)>;
 
 // What a run showed; filled frame by frame by PlaythroughWatch.
 struct PlaythroughRecord {
@@ -59,12 +74,18 @@ struct PlaythroughRecord {
 // Watches a run between frames: call After(h) after every frame the harness ran.
 class PlaythroughWatch {
 public:
+    explicit PlaythroughWatch(CheckpointCallback onCheckpoint = {}) : OnCheckpoint(std::move(onCheckpoint)) {}
     void After(const Harness& h);
     const PlaythroughRecord& Record() const { return Seen; }
     PlaythroughRecord& Record() { return Seen; }
 
 private:
+    void TakeCheckpoint(const Harness& h);
+
+    CheckpointCallback OnCheckpoint;
     PlaythroughRecord Seen;
+    std::vector<int32_t> LastScreens;
+    int64_t SettledCheckpointAt = -1;
     int32_t LastPlayerState = -1;
     uint8_t LastHooked = 0;
     int32_t LastHealth = 4;
@@ -75,17 +96,21 @@ private:
 };
 
 // The expected outcome of a replay, as text: "name value" lines and one "checkpoint frame checksum score time
-// tasks" line per checkpoint.
+// tasks picture" line per checkpoint.
 std::string EncodeExpectations(const PlaythroughRecord& record);
 bool DecodeExpectations(const std::string& text, PlaythroughRecord& record);
 
 // Where the recording and its expectations live in the source tree.
 std::filesystem::path PlaythroughRecordingPath(const std::filesystem::path& sourceRoot);
 std::filesystem::path PlaythroughExpectedPath(const std::filesystem::path& sourceRoot);
+// The recorded pictures of the checkpoints, one PNG each, named by CheckpointPictureName.
+std::filesystem::path PlaythroughPicturesPath(const std::filesystem::path& sourceRoot);
+std::string CheckpointPictureName(int64_t frame);
 
 // Replays the words through the real entry point on the generated data, one per frame, watching every frame;
 // then closes the window and reads the best score from "savedata.sav". False when the data is missing.
-bool ReplayPlaythrough(const std::vector<int32_t>& words, PlaythroughRecord& record);
+bool ReplayPlaythrough(const std::vector<int32_t>& words, PlaythroughRecord& record,
+                       const CheckpointCallback& onCheckpoint = {});
 
 // The best score stored in a settings file's bytes; -1 when they are not a settings file.
 int32_t StoredBestScore(const std::string& settingsBytes);

@@ -1,17 +1,22 @@
 // The recorded playthrough, replayed through the real entry point on the generated data: from the title through
 // START GAME, the whole 180-second score attack (hooks, swings, kills, items, dragon flights, a pause) and the
 // ending back to the title. The replay must give exactly the recorded run: the game-state checksum every 600
-// frames, the score attack's result and the best score in "savedata.sav". Any change of behaviour shows as the
-// first checkpoint that differs.
+// frames and a little after each change of screen, the hash of the composed picture at each of those checkpoints,
+// the score attack's result and the best score in "savedata.sav". Any change of behaviour shows as the first
+// checkpoint that differs; a change of what is drawn, as the first picture that differs, which the test writes
+// next to the recorded one into RecordedPlaythrough/ in the folder it runs in.
 //
 // After an intended change of behaviour, record again (README, "Recording the playthrough again"): in a Release
-// build with the tests, ./build-tools/morva_autopilot rewrites tests/e2e/data/playthrough.txt and
-// playthrough-expected.txt.
+// build with the tests, morva_autopilot rewrites tests/e2e/data/playthrough.txt, playthrough-expected.txt and
+// pictures/; after an intended change of drawing only, morva_autopilot --replay keeps the recording and
+// rewrites the rest.
 #include "tests/e2e/Playthrough.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -30,6 +35,44 @@ std::string Describe(const Checkpoint& c) {
     return text.str();
 }
 
+// Finds the first checkpoint whose picture differs from the recorded one and writes both pictures, the replayed
+// one from the surface at that frame and the recorded one from the source tree.
+class FirstPictureDifference {
+public:
+    // The folder is taken before the replay: the game moves into its own data folder when it starts.
+    explicit FirstPictureDifference(const PlaythroughRecord& expected)
+        : Expected(expected), Out(std::filesystem::current_path() / "RecordedPlaythrough") {}
+
+    void operator()(const Checkpoint& c, const Harness& h) {
+        if (Found)
+            return;
+        auto recorded = std::find_if(Expected.Checkpoints.begin(), Expected.Checkpoints.end(),
+                                     [&](const Checkpoint& e) { return e.Frame == c.Frame; });
+        if (recorded == Expected.Checkpoints.end() || recorded->Picture == c.Picture)
+            return;
+        Found = true;
+        Frame = c.Frame;
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::create_directories(Out, error);
+        std::string name = CheckpointPictureName(c.Frame);
+        Replayed = Out / ("replayed-" + name);
+        Recorded = Out / ("recorded-" + name);
+        h.SaveSurface(Replayed.string());
+        fs::copy_file(PlaythroughPicturesPath(MORVA_SOURCE_DIR) / name, Recorded,
+                      fs::copy_options::overwrite_existing, error);
+    }
+
+    bool Found = false;
+    int64_t Frame = 0;
+    std::filesystem::path Replayed;
+    std::filesystem::path Recorded;
+
+private:
+    const PlaythroughRecord& Expected;
+    std::filesystem::path Out;
+};
+
 } // namespace
 
 TEST(RecordedPlaythrough, ReplaysTheWholeScoreAttackExactlyAsRecorded) {
@@ -40,7 +83,8 @@ TEST(RecordedPlaythrough, ReplaysTheWholeScoreAttackExactlyAsRecorded) {
     ASSERT_FALSE(words.empty());
 
     PlaythroughRecord run;
-    ASSERT_TRUE(ReplayPlaythrough(words, run)) << "the data folder has not been generated";
+    FirstPictureDifference pictures(expected);
+    ASSERT_TRUE(ReplayPlaythrough(words, run, std::ref(pictures))) << "the data folder has not been generated";
 
     // What the recording has to show, whatever its figures.
     EXPECT_EQ(run.Frames, int64_t(words.size()));
@@ -58,12 +102,14 @@ TEST(RecordedPlaythrough, ReplaysTheWholeScoreAttackExactlyAsRecorded) {
     // The first checkpoint that differs says when the behaviour changed.
     size_t common = std::min(run.Checkpoints.size(), expected.Checkpoints.size());
     for (size_t i = 0; i < common; ++i)
-        if (!(run.Checkpoints[i] == expected.Checkpoints[i])) {
+        if (!SameState(run.Checkpoints[i], expected.Checkpoints[i])) {
             ADD_FAILURE() << "the game first differs from the recording by " << Describe(run.Checkpoints[i])
                           << "\n                                   recorded " << Describe(expected.Checkpoints[i]);
             break;
         }
     EXPECT_EQ(run.Checkpoints.size(), expected.Checkpoints.size());
+    EXPECT_FALSE(pictures.Found) << "the picture first differs from the recording at frame " << pictures.Frame
+                                 << ": see " << pictures.Replayed << " and " << pictures.Recorded;
 
     EXPECT_EQ(run.ScoreAtTimeUp, expected.ScoreAtTimeUp);
     EXPECT_EQ(run.ItemsAtTimeUp, expected.ItemsAtTimeUp);

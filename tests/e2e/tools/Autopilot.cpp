@@ -2,6 +2,7 @@
 // writes the recording that the playthrough test replays together with what the replay must give.
 //
 //   morva_autopilot [--seed N] [--tries N] [--out FOLDER]
+//   morva_autopilot --replay [--out FOLDER]
 //
 // From the title it starts a game, then chases the pick-up (or, with none, the nearest butterfly): it walks and
 // jumps toward it, hooks whatever the search light marks, lets go of the rope when the swing points the right
@@ -9,7 +10,9 @@
 // resumes, waits through the way to the ending, presses the button when the ending asks for it and stops soon
 // after the title is back. Seeds are tried in turn until a run lives through the whole countdown with hooks,
 // kills, items and a dragon flight; the words are then replayed once more to check that they give the same
-// run, and written to FOLDER (default: tests/e2e/data of the source tree).
+// run, and written to FOLDER (default: tests/e2e/data of the source tree) with the picture of every checkpoint
+// in FOLDER/pictures/. With --replay it plays no new run: it replays the recording in FOLDER as it stands and
+// rewrites the expectations and the pictures, for a change that alters only what is drawn.
 #include "core/FrameState.h"
 #include "core/Input.h"
 #include "core/PlayerState.h"
@@ -29,6 +32,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -333,20 +337,64 @@ bool WriteFile(const fs::path& path, const std::string& text) {
     return bool(out);
 }
 
+// Replays the words once more, keeping the picture of every checkpoint in out/pictures/ (the old ones go).
+bool ReplayKeepingPictures(const std::vector<int32_t>& words, const fs::path& out, PlaythroughRecord& replayed) {
+    fs::path pictures = out / PlaythroughPicturesPath("").filename();
+    std::error_code error;
+    fs::remove_all(pictures, error);
+    fs::create_directories(pictures, error);
+    bool written = true;
+    bool replayedAll = ReplayPlaythrough(words, replayed, [&](const Checkpoint& c, const Harness& h) {
+        written = h.SaveSurface((pictures / CheckpointPictureName(c.Frame)).string()) && written;
+    });
+    if (!written)
+        std::fprintf(stderr, "morva_autopilot: cannot write the pictures to %s\n", pictures.c_str());
+    return replayedAll && written;
+}
+
+// Keeps the recording and writes what its replay gives now: after a change that only alters what is drawn.
+int RewriteExpectations(const fs::path& out) {
+    std::ifstream in(out / PlaythroughRecordingPath("").filename(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<int32_t> words;
+    if (!in || !DecodeInputRecording(text.str(), words) || words.empty()) {
+        std::fprintf(stderr, "morva_autopilot: no recording to replay in %s\n", out.c_str());
+        return 1;
+    }
+    PlaythroughRecord replayed;
+    if (!ReplayKeepingPictures(words, out, replayed))
+        return 1;
+    fs::path expected = out / PlaythroughExpectedPath("").filename();
+    if (!WriteFile(expected, EncodeExpectations(replayed))) {
+        std::fprintf(stderr, "morva_autopilot: cannot write to %s\n", out.c_str());
+        return 1;
+    }
+    Describe("replayed", 0, replayed);
+    std::printf("wrote %s and %zu pictures\n", expected.c_str(), replayed.Checkpoints.size());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     uint32_t seed = 1;
     int tries = 200;
     fs::path out = fs::path(MORVA_SOURCE_DIR) / "tests/e2e/data";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--seed") == 0)
-            seed = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (std::strcmp(argv[i], "--tries") == 0)
-            tries = std::atoi(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--out") == 0)
-            out = argv[i + 1];
+    bool replayOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--replay") == 0)
+            replayOnly = true;
+        else if (hasValue && std::strcmp(argv[i], "--seed") == 0)
+            seed = uint32_t(std::strtoul(argv[++i], nullptr, 10));
+        else if (hasValue && std::strcmp(argv[i], "--tries") == 0)
+            tries = std::atoi(argv[++i]);
+        else if (hasValue && std::strcmp(argv[i], "--out") == 0)
+            out = argv[++i];
     }
+    if (replayOnly)
+        return RewriteExpectations(out);
     for (int attempt = 0; attempt < tries; ++attempt, ++seed) {
         // A death sends the run back a little before it, with other random choices from there on; deaths near
         // the same place send it further back each time.
@@ -372,15 +420,16 @@ int main(int argc, char** argv) {
             }
             if (!Acceptable(record))
                 break;
+            fs::create_directories(out);
             PlaythroughRecord replayed;
-            ReplayPlaythrough(words, replayed);
+            if (!ReplayKeepingPictures(words, out, replayed))
+                return 1;
             if (EncodeExpectations(replayed) != EncodeExpectations(record)) {
                 Describe("replayed", seed, replayed);
                 std::fprintf(stderr, "morva_autopilot: replaying the words gave another run; the game is not "
                                      "repeatable from its input\n");
                 return 1;
             }
-            fs::create_directories(out);
             fs::path recording = out / PlaythroughRecordingPath("").filename();
             fs::path expected = out / PlaythroughExpectedPath("").filename();
             if (!WriteFile(recording, EncodeInputRecording(words)) ||
