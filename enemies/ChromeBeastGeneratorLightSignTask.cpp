@@ -27,8 +27,10 @@ ChromeBeastGeneratorLightSignTask::ChromeBeastGeneratorLightSignTask(int x, int 
 void ChromeBeastGeneratorLightSignTask::EnterCell() {
     MapData& map = Current();
     LayerData* pipe = map.LayerOrNull(LayerIndex);
-    if (!pipe) {
-        DeadFlag = 1; // a map without a pipe layer has nothing to light
+    // A map without a pipe layer, or with one of no cells, has nothing to light; on the latter the cell number
+    // would never change and the sign would fall for ever.
+    if (!pipe || !pipe->HasCells()) {
+        DeadFlag = 1;
         return;
     }
     const int x = TruncatePosition(PosX), y = TruncatePosition(PosY);
@@ -36,13 +38,19 @@ void ChromeBeastGeneratorLightSignTask::EnterCell() {
     const int64_t row = (int64_t(pipe->ScrollY) - map.CameraY + y) / 16;
     const bool inLayer = column >= 0 && column < pipe->Width && row >= 0 && row < pipe->Height;
     Cell = int32_t(std::clamp<int64_t>(row * pipe->Width + column, INT32_MIN, INT32_MAX));
+    // Past the map's bottom it is gone whether or not it entered a new cell: a cell number that stops changing
+    // must not keep it alive.
+    if (PosY > map.Height * 16) {
+        DeadFlag = 1;
+        return;
+    }
     if (Cell == PrevCell)
         return;
     PrevCell = Cell;
     const LayerData* ground = map.LayerOrNull(0);
     bool onSolid = ground && ground->HasCells() && Cell >= 0 && Cell < ground->Width * ground->Height &&
                    ground->Tiles[Cell] == SolidTile;
-    if (PosY > map.Height * 16 || onSolid) {
+    if (onSolid) {
         DeadFlag = 1;
         return;
     }

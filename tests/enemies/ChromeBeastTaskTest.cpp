@@ -246,6 +246,35 @@ TEST_F(ChromeBeastTest, ALightSignWithoutGroundDiesPastTheMapsBottomAndNeverWrit
     EXPECT_LE(inside->PosY, 288 + 6);
 }
 
+TEST_F(ChromeBeastTest, LightSignsDieAtOnceWhenThePipeLayerHasNoCells) {
+    // The stage map with its pipe layer recorded as 0 x 0 cells: nothing to light, no cell ever changes.
+    std::string text = "23,32,18,0,-1\n1\nstage,0,0,0,0\n0\n0,0\n2,20\n"
+                       "chip,ground,15,32,18,12,0\nchip,belts,16,0,0,12,0\n";
+    h.WriteDataFile("map/stage.txt", text);
+    h.WriteDataFile("map/ground.lyr", LayerBytes({}, '#', 16));
+    h.WriteDataFile("map/belts.lyr", "");
+    h.Start();
+    h.StartMapScene("./map/stage.txt", false);
+    ASSERT_NE(Current().LayerOrNull(1), nullptr);
+    ASSERT_FALSE(Current().LayerOrNull(1)->HasCells());
+    HoldView(0, 0);
+    PlacePlayerCentre(480, 240);
+
+    auto* sign = new ChromeBeastGeneratorLightSignTask(216, 96, 1, 0, 0);
+    h.RunFrames(1);
+    EXPECT_EQ(sign->State, 1);
+    h.RunFrames(1);
+    EXPECT_TRUE(sign->DeadFlag) << "at its first step, y " << sign->PosY;
+    EXPECT_EQ(sign->PosY, 96.0);
+
+    // A hatch there lights nothing: its 16 signs of a cycle are gone before the next cycle sends more.
+    new ChromeBeastGeneratorTask(HatchX, HatchY, 50);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        h.RunFrames(120);
+        EXPECT_TRUE(h.Tasks<ChromeBeastGeneratorLightSignTask>().empty()) << cycle;
+    }
+}
+
 TEST_F(ChromeBeastTest, TheBeastMaterialisesFallsHopsThreeTimesTowardThePlayerUnfoldsRunsCurlsAndBursts) {
     Start();
     ChromeBeastTask* beast = DropBeast();
