@@ -260,6 +260,7 @@ void ChromeBeastTask::Move() {
         Contact = Current().MoveBox(left, top, 32, h, VelX, VelY, &AuxX, &AuxY, nullptr, 0, true);
         if ((Contact & ContactFloor) && VelY > 0)
             Landed = 1;
+        // The feet are probed on the landing frame too, as the standing enemies do.
         if (Landed) {
             int footY = TruncatePosition(PosY) + Height / 2 + 3;
             int leftFoot = MapTileAt(0, TruncatePosition(PosX - 16 + VelX), footY, true);

@@ -13,9 +13,10 @@ void MoveStandingBody(Character& enemy, const StandingBody& body, int32_t& conta
                                 nullptr, 0, true);
     if ((enemy.VelX > 0.0 && (contact & ContactRightWall)) || (enemy.VelX < 0.0 && (contact & ContactLeftWall)))
         enemy.VelX = 0.0;
-    if (enemy.VelY > 0.0 && (contact & ContactFloor)) {
+    if (enemy.VelY > 0.0 && (contact & ContactFloor))
         onSurface = 1;
-    } else if (onSurface) {
+    // The feet are probed on the landing frame too, as the chrome beast does.
+    if (onSurface) {
         int feetY = TruncatePosition(enemy.PosY) + body.FeetY;
         if (MapTileAt(0, TruncatePosition(enemy.PosX + body.LeftFootX + enemy.VelX), feetY, true) == 0 &&
             MapTileAt(0, TruncatePosition(enemy.PosX + body.RightFootX + enemy.VelX), feetY, true) == 0) {

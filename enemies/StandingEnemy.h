@@ -14,9 +14,9 @@ struct StandingBody {
 };
 
 // MapData::MoveBox of the body box with the velocity (solid boxes included), the result in contact. A wall in the
-// direction of motion stops vx; a floor while falling sets onSurface; otherwise, while onSurface, layer 0 empty
-// under both feet (a step ahead by vx) clears it and, unless hardHit, stops vx. Then vx follows the move while
-// alive or when |vx| > 0.1, and vy always does. The position is not moved.
+// direction of motion stops vx; a floor while falling sets onSurface; then, while onSurface (the landing frame
+// included), layer 0 empty under both feet (a step ahead by vx) clears it and, unless hardHit, stops vx. Then vx
+// follows the move while alive or when |vx| > 0.1, and vy always does. The position is not moved.
 void MoveStandingBody(Character& enemy, const StandingBody& body, int32_t& contact, uint8_t& onSurface, bool hardHit);
 
 // After the position moved: on the surface vy 0 (and vx 0 once knocked down, unless hardHit), else gravity 0.4

@@ -428,6 +428,25 @@ TEST_F(ChromeBeastTest, AKnockedDownBeastFallsAsABallAndBurnsOut) {
     EXPECT_TRUE(h.Tasks<EnemyBulletTask>().empty()) << "a knocked-down beast never bursts";
 }
 
+TEST_F(ChromeBeastTest, AKnockedDownBallProbesItsFeetOnTheFrameItLands) {
+    // Knocked to the right in mid-fall: its 44-px box meets the floor with more than 3 px to go, so the probes
+    // under its feet find nothing on that frame; it loses its footing and its sideways speed at once, rests a
+    // frame's slide short and starts burning a frame later than if it had kept them.
+    Start();
+    ChromeBeastTask* beast = new ChromeBeastTask(224, 56, &Live);
+    h.RunFrames(9);
+    PlacePlayerCentre(108, 240);
+    Strike(beast, 10);
+    int frames = 0;
+    while (beast->State != EnemyBurnOut && frames < 200) {
+        h.RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 52);
+    EXPECT_DOUBLE_EQ(beast->PosX, 339.32854892786764);
+    EXPECT_EQ(beast->PosY, 232.0);
+}
+
 TEST_F(ChromeBeastTest, TheFactoryPlacesTheHatchAndAMapSwitchDeletesItWithItsBeastAndLights) {
     for (bool keep : {false, true}) {
         Harness scene;
