@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <vector>
 
 namespace {
@@ -38,16 +37,15 @@ UroboneTask* SwimIn(Arena& arena) {
 }
 
 // The state frames at which the boss built its vertical lasers while it stayed in its state (no hit-stop runs in
-// these scenes, so the boss updates every frame).
-// these scenes, so the boss updates every frame). A turning laser's second beam is not the boss's.
+// these scenes, so the boss updates every frame). A laser is new when it has run its first update: the boss's table
+// runs before the enemy shots' table, so a laser built by the boss has counted one frame after the step that built
+// it. Lasers are not told apart by address: a dead laser's memory may hold the next one. A turning laser's second
+// beam is not the boss's.
 std::vector<int> NewLaserFrames(Arena& arena, UroboneTask* boss, int state, int maxFrames) {
-    std::set<TurnLaserTask*> seen;
-    for (TurnLaserTask* laser : arena.H.Tasks<TurnLaserTask>())
-        seen.insert(laser);
     std::vector<int> frames;
     for (int n = 0; n < maxFrames && boss->State == state && arena.Step(); ++n)
         for (TurnLaserTask* laser : arena.H.Tasks<TurnLaserTask>())
-            if (seen.insert(laser).second && laser->Direction == 2)
+            if (laser->Frame == 1 && laser->Direction == 2)
                 frames.push_back(boss->State == state ? boss->Frame - 1 : -1);
     return frames;
 }
