@@ -214,11 +214,8 @@ void RaiwallGearTask::TakeDamage() {
     ProcessDamage(0, nullptr, HitShape != ShapeBox ? 1 : 0, &GuardMeter, State == KnockedDown ? 1 : 0, 0, 0);
     if (BossTakesDamage(*this, GuardMeter, SeHit, int(PosX) + 40, int(PosY) + 44))
         EnterState(Dying);
-    if (Hp > 0 && State < KnockedDown && KnockY > 6.0) {
+    if (Hp > 0 && State < KnockedDown && KnockY > 6.0)
         EnterState(KnockedDown);
-        VelX = 0.0;
-        VelY = KnockY;
-    }
 }
 
 void RaiwallGearTask::RunStates() {
@@ -462,6 +459,10 @@ void RaiwallGearTask::RunStates() {
         break;
 
     case KnockedDown:
+        // The body goes only as far as this frame's blow carries it: a single blow moves it one frame, a held one
+        // drives it on down; the sideways push comes with the first blow alone.
+        VelX = 0.0;
+        VelY = KnockY;
         if (Frame == 0) {
             if (PosY + HitY > PlayerCentreY())
                 VelY /= 2;

@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 constexpr int View = RaiwallArena::ViewX;
@@ -218,53 +219,110 @@ TEST(RaiwallGearTask, ARailBoxThatFindsNoRoomIsAddedOnceTheTableHasRoom) {
     EXPECT_EQ(BoxRect(held)[0], int(boss->PosX) + 40);
 }
 
-TEST(RaiwallGearTask, AHeavyBlowKnocksItToTheFloorThenItRecoversAndComesBackToTheRail) {
-    RaiwallArena arena;
-    auto* boss = arena.FightingBoss();
-    ASSERT_EQ(boss->HomeY, 32);
-    RaiwallArena::PutPlayer(8400, 200); // centre (8416, 224): right of the body, below it
-    boss->ArmTimer[0] = boss->ArmTimer[1] = 30;
-    boss->ChargeGlow = 0.5;
-    FeedAttackId(boss, 16);
-    arena.Step();
-    EXPECT_EQ(boss->State, 20);
-    EXPECT_EQ(boss->Hp, 47);
-    EXPECT_DOUBLE_EQ(boss->VelY, 12.0) << "the blow's knock, not halved: the hit box top lies above the player";
-    EXPECT_DOUBLE_EQ(boss->VelX, 6.0) << "toward the player";
-    EXPECT_EQ(boss->ArmTimer[0], 0);
-    EXPECT_EQ(boss->ChargeGlow, 0.0);
+// The knock-down moves the body by each frame's blow: one blow carries it one frame (the sideways push with it)
+// and it lies where that left it; a blow that stays in contact (a downward attack held on it) drives it on to the
+// floor line, sweeping the screen once as the body's bottom passes y 192. It recovers and comes back to the rail.
+TEST(RaiwallGearTask, AHeavyBlowKnocksItDownOnlyAsFarAsEachFramesBlowCarriesIt) {
+    struct Case {
+        const char* Name;
+        double PlayerX, PlayerY; // the player's top-left corner (32 x 48)
+        bool Held;               // a heavy attack that stays on the body, rather than one fed blow
+        double KnockVelX, KnockVelY;
+        int Hp; // after the knock-down: the blow costs 1, the sweep (power 2) meets the body too
+        std::vector<std::array<double, 2>> Path; // body position after each frame it moved in the knock-down
+        double SweptFromY;                       // the body's y in the frame that swept; -1: no sweep
+    };
+    // The body rests at y 32.99.. on the rail (its home line is 32).
+    const double y0 = 32.999999999999872;
+    const Case cases[] = {
+        {"one blow from below and right", 8400, 200, false, 6.0, 12.0, 47, {{8286, y0 + 12}}, -1},
+        {"one blow from above and left", 8200, -40, false, -6.0, 6.0, 47, {{8274, y0 + 6}}, -1},
+        {"one blow from straight below", 8300, 200, false, 0.0, 12.0, 47, {{8280, y0 + 12}}, -1},
+        {"a held blow",
+         8400,
+         200,
+         true,
+         6.0,
+         12.0,
+         45,
+         {{8286, y0 + 12},
+          {8286, y0 + 24},
+          {8286, y0 + 36},
+          {8286, y0 + 48},
+          {8286, y0 + 60},
+          {8286, y0 + 72},
+          {8286, y0 + 84},
+          {8286, y0 + 96},
+          {8286, y0 + 108},
+          {8286, y0 + 120},
+          {8286, y0 + 132}},
+         y0 + 60},
+    };
+    for (const Case& c : cases) {
+        RaiwallArena arena;
+        auto* boss = arena.FightingBoss();
+        ASSERT_EQ(boss->HomeY, 32) << c.Name;
+        ASSERT_EQ(boss->PosY, y0) << c.Name;
+        ASSERT_EQ(boss->PosX, 8280) << c.Name;
+        RaiwallArena::PutPlayer(c.PlayerX, c.PlayerY);
+        boss->ArmTimer[0] = boss->ArmTimer[1] = 30;
+        boss->ChargeGlow = 0.5;
+        OnlyCollisionTask* held = nullptr;
+        if (c.Held) {
+            held =
+                new OnlyCollisionTask(8200, -100, 240, 400, ShapeBox, TablePlayerAttack, 0, 1, 0, nullptr, nullptr, 0);
+            held->TypeId = 16;
+        } else {
+            FeedAttackId(boss, 16);
+        }
+        ASSERT_TRUE(arena.H().RunUntil([&] { return boss->State == 20; }, 3)) << c.Name;
+        EXPECT_EQ(boss->Hp, 47) << c.Name;
+        EXPECT_EQ(boss->VelX, c.KnockVelX) << c.Name;
+        EXPECT_EQ(boss->VelY, c.KnockVelY) << c.Name;
+        EXPECT_EQ(boss->ArmTimer[0], 0) << c.Name;
+        EXPECT_EQ(boss->ChargeGlow, 0.0) << c.Name;
 
-    std::set<WideAtkCollisionTask*> sweeps;
-    double sweptAt = 0.0;
-    ASSERT_TRUE(arena.H().RunUntil(
-        [&] {
+        std::vector<std::array<double, 2>> path{{boss->PosX, boss->PosY}};
+        double sweptFrom = -1;
+        int sweeps = 0;
+        for (int n = 0; n < 80 && boss->State == 20; ++n) {
+            double x = boss->PosX, y = boss->PosY;
+            arena.Step();
             for (WideAtkCollisionTask* sweep : arena.H().Tasks<WideAtkCollisionTask>()) {
-                if (sweeps.insert(sweep).second)
-                    sweptAt = boss->PosY;
-                EXPECT_EQ(int(sweep->PosX), View - 64);
-                EXPECT_EQ(sweep->HitW, 640);
-                EXPECT_EQ(sweep->HitH, 480);
-                EXPECT_EQ(sweep->WideAtkFrames, 1);
+                if (sweep->Frame != 1)
+                    continue;
+                ++sweeps;
+                sweptFrom = y;
+                EXPECT_EQ(int(sweep->PosX), View - 64) << c.Name;
+                EXPECT_EQ(sweep->HitW, 640) << c.Name;
+                EXPECT_EQ(sweep->HitH, 480) << c.Name;
+                EXPECT_EQ(sweep->WideAtkFrames, 1) << c.Name;
             }
-            return boss->State == 9;
-        },
-        60));
-    EXPECT_EQ(sweeps.size(), 1u) << "one sweep when the body passes y 192";
-    EXPECT_NEAR(sweptAt, 105.0, 1e-6) << "built at y 92.99.., seen after that frame's step";
-    EXPECT_NEAR(boss->PosY, 165.0, 1e-6) << "one more step would have passed 176";
-    EXPECT_EQ(boss->VelX, 0.0);
+            if (boss->PosX != x || boss->PosY != y)
+                path.push_back({boss->PosX, boss->PosY});
+        }
+        if (held)
+            held->DeadFlag = 1;
+        EXPECT_EQ(boss->State, 9) << c.Name;
+        EXPECT_EQ(path, c.Path) << c.Name;
+        EXPECT_EQ(sweeps, sweptFrom < 0 ? 0 : 1) << c.Name;
+        EXPECT_EQ(sweptFrom, c.SweptFromY) << c.Name;
+        EXPECT_EQ(boss->VelX, 0.0) << c.Name;
+        EXPECT_EQ(boss->VelY, 0.0) << c.Name;
+        EXPECT_EQ(boss->Hp, c.Hp) << c.Name << ": a blow held on hurts once";
 
-    // A pull (attack id 17) holds it down for as long as it lasts.
-    for (int frame = 0; frame < 50; ++frame) {
-        FeedAttackId(boss, 17, 0);
+        // A pull (attack id 17) holds it down for as long as it lasts.
+        for (int frame = 0; frame < 50; ++frame) {
+            FeedAttackId(boss, 17, 0);
+            arena.Step();
+        }
+        EXPECT_EQ(boss->State, 9) << c.Name;
         arena.Step();
+        EXPECT_EQ(boss->State, 10) << c.Name;
+        ASSERT_TRUE(arena.H().RunUntil([&] { return boss->State == 3; }, 300)) << c.Name;
+        EXPECT_EQ(boss->PosY, 32) << c.Name;
+        EXPECT_EQ(boss->Side, -1) << c.Name;
     }
-    EXPECT_EQ(boss->State, 9);
-    arena.Step();
-    EXPECT_EQ(boss->State, 10);
-    ASSERT_TRUE(arena.H().RunUntil([&] { return boss->State == 3; }, 300));
-    EXPECT_DOUBLE_EQ(boss->PosY, 32);
-    EXPECT_EQ(boss->Side, -1);
 }
 
 TEST(RaiwallGearTask, DamageEndsItFromAnyStateAndItOutlivesItsWallsThroughItsOwnMapSwitch) {
