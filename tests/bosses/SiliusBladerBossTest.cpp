@@ -5,6 +5,7 @@
 #include "bosses/BossLifeGaugeTask.h"
 #include "bosses/EnemyBigBulletTask.h"
 #include "bosses/HeliWreckageTask.h"
+#include "bosses/MagicGemFromBossTask.h"
 #include "bosses/WideAtkCollisionTask.h"
 #include "core/FrameState.h"
 #include "core/MapData.h"
@@ -14,6 +15,9 @@
 #include "effects/ExplodeEffectTask.h"
 #include "effects/FallingObjectTask.h"
 #include "enemies/JumpManTask.h"
+#include "player/TovikEnemyGenerateTask.h"
+#include "player/TovikPlayerTask.h"
+#include "tests/bosses/ArenaFixture.h"
 #include "tests/bosses/HeliFixture.h"
 #include "tests/core/TestTasks.h"
 
@@ -444,4 +448,154 @@ TEST_F(HeliBossTest, TheSkidAndTheTailFinCarryWhoeverStandsOnThem) {
     PushX = 0.0;
     h.RunFrames(1);
     EXPECT_EQ(PushX, 0.0) << "nobody aboard";
+}
+
+namespace {
+// The chase's arena: the view locked at x 6144 on the map of stage value 11, where the chase's event brings the
+// helicopter in at the right edge of the view; the map after it (stage value 12) waits as its second sub-map.
+ArenaLayout ChaseArena() {
+    ArenaLayout layout;
+    layout.CameraX = 6144;
+    layout.Stage = 11;
+    layout.NextStage = 12;
+    layout.Graphic = "heli";
+    return layout;
+}
+
+// The stage start begins the score attack on these stage values; its player and butterflies would write the
+// published player, so they go and the test publishes the player itself.
+void DropScoreAttack(Arena& arena) {
+    arena.Step();
+    for (Character* task : arena.H.Tasks<TovikPlayerTask>())
+        task->DeadFlag = 1;
+    for (Character* task : arena.H.Tasks<TovikEnemyGenerateTask>())
+        task->DeadFlag = 1;
+}
+} // namespace
+
+// The whole fight, from the entrance to the switch into the map below: 19 light hits leave the guard standing,
+// a heavy one makes the burst 20 (the guard breaks) and knocks the helicopter down, and twelve more light hits
+// count double while the guard is down. The final burst spans all 44 hit points but ends on a light hit, so the
+// helicopter burns and falls (states 30, 31) rather than crashing hard.
+TEST(SiliusBladerBoss, AWholeFightFromTheEntranceToTheSwitchIntoTheMapBelow) {
+    Arena arena(ChaseArena());
+    DropScoreAttack(arena);
+    PlacePlayer(6144 + 240, 0.0); // high above the skids, left of the helicopter
+    auto* heli = new SiliusBladerTask(ScrollX + 512, 0);
+    auto stepHeli = [&] {
+        int before = heli->Frame, state = heli->State;
+        arena.StepUntil([&] { return heli->Frame != before || heli->State != state; }, 40);
+    };
+    auto hit = [&](int32_t id) {
+        Harness::FeedHit(heli, HeliAttack(id, 1));
+        stepHeli();
+    };
+    EXPECT_EQ(heli->PosX, 6868.0);
+    EXPECT_EQ(heli->PosY, 104.0);
+
+    // The entrance: 60 frames at (-5, 56/60), then both speeds shrink by 0.95 a frame until the 97th update
+    // finds VelX above -0.75 (-5 * 0.95^37) and VelY below 0.5.
+    int updates = 0;
+    while (heli->State == 0 && updates < 400) {
+        stepHeli();
+        ++updates;
+    }
+    ASSERT_EQ(heli->State, 1);
+    EXPECT_EQ(updates, 97);
+    EXPECT_EQ(heli->Frame, 121);
+    EXPECT_EQ(heli->VelX, -0.75);
+    EXPECT_NEAR(heli->VelY, 56.0 / 60.0 * std::pow(0.95, 37), 1e-12);
+    EXPECT_NEAR(heli->PosY, 104.0 + 56.0 + 56.0 / 60.0 * 19.0 * (1.0 - std::pow(0.95, 37)), 1e-9);
+    BossLifeGaugeTask* gauge = arena.H.FindTask<BossLifeGaugeTask>();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->BossHpRef[0], &heli->Hp);
+    EXPECT_EQ(gauge->BossMaxHp[0], 44);
+    EXPECT_EQ(BossFight, 1);
+
+    // A burst of 19 leaves the guard standing: every hit counts once.
+    for (int k = 1; k <= 19; ++k) {
+        hit(10);
+        ASSERT_EQ(heli->Hp, 44 - k);
+        ASSERT_EQ(heli->State, 1);
+        stepHeli(); // a new contact needs a frame without one
+    }
+    EXPECT_EQ(heli->HeliGuard, 48);
+    EXPECT_EQ(gauge->GuardArmed[0], 1);
+    EXPECT_EQ(BossBurstDamage[0], 19);
+
+    // The heavy hit: the burst reaches 20 and the guard breaks; the helicopter is knocked down, its pivot below
+    // the player (12 halved) and the player more than 6 px to its left.
+    hit(16);
+    EXPECT_EQ(heli->Hp, 24);
+    EXPECT_EQ(heli->State, 20);
+    EXPECT_EQ(heli->HeliGuard, 0);
+    EXPECT_EQ(heli->VelX, -6.0);
+    EXPECT_EQ(heli->VelY, 6.0);
+    EXPECT_EQ(gauge->GuardArmed[0], 0);
+    stepHeli();
+    EXPECT_EQ(heli->State, 3) << "the knock-back is spent on the next frame";
+    EXPECT_EQ(heli->GunLook, 112) << "the broken guard shows on the gun";
+    double restX = heli->PosX, restY = heli->PosY;
+    while (heli->State == 3)
+        stepHeli();
+    EXPECT_EQ(heli->State, 1);
+    EXPECT_EQ(heli->Frame, 1) << "after 121 frames of stillness";
+    EXPECT_EQ(heli->VelX, -0.75) << "the screen's middle lies left of the pivot";
+    EXPECT_EQ(heli->PosY, restY);
+    EXPECT_EQ(heli->PosX, restX - 0.75);
+
+    // With the guard down every hit counts double; the burst goes on until the last hit point.
+    int32_t expectedHp = 24;
+    while (expectedHp > 0) {
+        hit(10);
+        expectedHp -= 2;
+        ASSERT_EQ(heli->Hp, expectedHp);
+        ASSERT_EQ(BossBurstDamage[0], 44 - expectedHp);
+        if (expectedHp > 0) {
+            ASSERT_EQ(heli->State, 1);
+            stepHeli();
+        }
+    }
+    EXPECT_EQ(heli->State, 30) << "a light final hit: the normal death";
+    EXPECT_EQ(heli->HitShape, ShapeNone);
+    EXPECT_EQ(BossDeathX[0], int(heli->PosX - 4));
+    EXPECT_EQ(BossDeathY[0], int(heli->PosY - 18));
+    EXPECT_EQ(Current().ScrollLock, 14);
+    EXPECT_EQ(ClearEnemyShots, 1);
+    EXPECT_EQ(PendingSubMap, 1);
+    EXPECT_GE(HitStopRequest, 15);
+    EXPECT_EQ(arena.H.Tasks<MagicGemFromBossTask>().size(), 22u) << "half the 44 hit points of the final burst";
+    ASSERT_EQ(arena.H.Tasks<WideAtkCollisionTask>().size(), 1u);
+    EXPECT_EQ(arena.H.Tasks<WideAtkCollisionTask>()[0]->PosX, 6144.0);
+
+    // 180 frames of burning and lurching, then the fall from VelY -1, gaining 0.15 a frame: the update after
+    // the bottom has passed the ground line at 384 switches to the next map.
+    while (heli->Frame - 1 < 180)
+        stepHeli();
+    EXPECT_EQ(heli->VelY, -1.0);
+    EXPECT_EQ(heli->VelX, 0.0);
+    EXPECT_EQ(heli->RotorSpinning, 0);
+    double x = heli->PosX, y = heli->PosY, vy = -1.0;
+    int fallUpdates = 0;
+    while (y + 104 <= 384) {
+        vy = std::min(vy + 0.15, 12.0);
+        y += vy;
+        ++fallUpdates;
+    }
+    for (int n = 0; n < fallUpdates; ++n) {
+        stepHeli();
+        ASSERT_EQ(heli->State, 30) << n;
+    }
+    EXPECT_EQ(Current().StageValue, 11);
+    stepHeli();
+    EXPECT_EQ(heli->State, 31) << "on the update after the bottom passed 384";
+    EXPECT_EQ(Current().StageValue, 12) << "the switch ran at the end of that frame";
+    EXPECT_EQ(Current().CameraX, 6144) << "the camera of the second sub-map";
+    EXPECT_EQ(Current().CameraY, 0);
+    EXPECT_EQ(heli->HeliGroundY, 3104);
+    EXPECT_EQ(heli->PosX, x);
+    EXPECT_NEAR(heli->PosY, y, 1e-9);
+    EXPECT_EQ(heli->VelY, 0.0);
+    EXPECT_EQ(arena.H.FindTask<SiliusBladerTask>(), heli) << "persistent: it came along";
+    EXPECT_EQ(BossFight, 0) << "the gauge let the fight go 20 frames after the death";
 }

@@ -3,6 +3,8 @@
 #include "bosses/ValvarmTask.h"
 
 #include "bosses/BossLifeGaugeTask.h"
+#include "bosses/MagicGemFromBossTask.h"
+#include "bosses/SiliusBladerTask.h"
 #include "core/FrameState.h"
 #include "core/Geometry.h"
 #include "core/MapData.h"
@@ -10,7 +12,10 @@
 #include "core/Progress.h"
 #include "core/TaskTables.h"
 #include "enemies/EnemyBulletTask.h"
+#include "player/TovikEnemyGenerateTask.h"
+#include "player/TovikPlayerTask.h"
 #include "screens/BlackOutOffTask.h"
+#include "tests/bosses/ArenaFixture.h"
 #include "tests/bosses/HeliFixture.h"
 #include "tests/core/FixtureFiles.h"
 #include "tests/player/ScoreAttackScene.h"
@@ -337,4 +342,155 @@ TEST(ValvarmTaskDrawing, ItsDarkSilhouetteWaitsInTheHatchUntilTheLeapEnds) {
     EXPECT_NE(h.Pixel(290, 108), 0xFF505050u);
     EXPECT_NE(h.Pixel(340, 180), 0xFF505050u);
     EXPECT_EQ(h.Pixel(280, 72), 0xFFFFFFFFu) << "the body, lit, on its perch";
+}
+
+namespace {
+// The opening map of the first stage: one screen, the helicopter's corner at (0, 40), the map after it (stage
+// value 11) waiting as its second sub-map.
+ArenaLayout OpeningArena() {
+    ArenaLayout layout;
+    layout.WidthTiles = 32;
+    layout.CameraX = 0;
+    layout.Stage = 10;
+    layout.NextStage = 11;
+    layout.Graphic = "valvarm";
+    return layout;
+}
+} // namespace
+
+// The whole fight inside the helicopter's sequence, from the drop out of the hatch to the map switch that its
+// defeat leads to: 19 light hits leave the guard standing, a heavy one makes the burst 20 (the guard breaks) and
+// knocks the Valvarm down, it slides away and leaps back to its perch, and twelve more light hits count double.
+TEST(ValvarmTask, AWholeFightFromTheHatchToTheHelicoptersMapSwitch) {
+    Arena arena(OpeningArena());
+    arena.Step();
+    // The stage start begins the score attack on this stage value; the test publishes the player itself.
+    for (Character* task : arena.H.Tasks<TovikPlayerTask>())
+        task->DeadFlag = 1;
+    for (Character* task : arena.H.Tasks<TovikEnemyGenerateTask>())
+        task->DeadFlag = 1;
+    PlacePlayer(200.0, 200.0); // left of and below the perch
+    auto* heli = new SiliusBladerTask(0, 40);
+    Current().ScrollLock = LockDown;
+
+    // The hatch opens on the helicopter's frames 60 to 68 and drops the boss on the 69th update.
+    int frames = 0;
+    ValvarmTask* boss = nullptr;
+    while (!(boss = arena.H.FindTask<ValvarmTask>()) && frames < 200) {
+        arena.Step();
+        ++frames;
+    }
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(frames, 69);
+    EXPECT_EQ(boss->PosX, 284.0);
+    EXPECT_EQ(boss->PosY, 196.0);
+    auto stepBoss = [&] {
+        int before = boss->Frame, state = boss->State;
+        arena.StepUntil([&] { return boss->Frame != before || boss->State != state || boss->DeadFlag; }, 40);
+    };
+    auto hit = [&](int32_t id) {
+        Harness::FeedHit(boss, HeliAttack(id, 1));
+        stepBoss();
+    };
+
+    // 20 updates out of black, then the leap: on the perch after 103 updates in all.
+    int updates = 0;
+    while (boss->State != ValvarmTask::Aiming && updates < 400) {
+        if (boss->State == ValvarmTask::Appearing)
+            EXPECT_LT(updates, 20);
+        stepBoss();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 103);
+    EXPECT_EQ(boss->PosX, 280.0);
+    EXPECT_EQ(boss->PosY, 72.0);
+    BossLifeGaugeTask* gauge = arena.H.FindTask<BossLifeGaugeTask>();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->BossHpRef[0], &boss->Hp);
+    EXPECT_EQ(gauge->BossMaxHp[0], 44);
+
+    for (int k = 1; k <= 19; ++k) {
+        hit(10);
+        ASSERT_EQ(boss->Hp, 44 - k);
+        ASSERT_EQ(boss->State, ValvarmTask::Aiming);
+        stepBoss(); // a new contact needs a frame without one
+    }
+    EXPECT_EQ(boss->ValvarmGuard, 48);
+    EXPECT_EQ(gauge->GuardArmed[0], 1);
+
+    // The heavy hit breaks the guard and knocks it down: straight down by 12 (it is above the player), and 6 px
+    // toward the player on that frame; on the next, with no new knock-back, it slides away from the player.
+    hit(16);
+    EXPECT_EQ(boss->Hp, 24);
+    EXPECT_EQ(boss->State, ValvarmTask::KnockedDown);
+    EXPECT_EQ(boss->ValvarmGuard, 0);
+    EXPECT_EQ(boss->VelX, -6.0);
+    EXPECT_EQ(boss->VelY, 12.0);
+    EXPECT_EQ(boss->PosY, 84.0);
+    stepBoss();
+    EXPECT_EQ(boss->State, ValvarmTask::Sliding);
+    EXPECT_EQ(boss->VelX, 6.0);
+    EXPECT_EQ(boss->PosX, 280.0);
+    // 6 * 0.95^n falls below 0.25 on the 62nd update; it has moved 6 * 0.95 * (1 - 0.95^61) / 0.05 by then.
+    updates = 0;
+    while (boss->State == ValvarmTask::Sliding && updates < 200) {
+        stepBoss();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 62);
+    EXPECT_EQ(boss->State, ValvarmTask::LeapingBack);
+    EXPECT_NEAR(boss->PosX, 280.0 + 6.0 * 0.95 * (1.0 - std::pow(0.95, 61)) / 0.05, 1e-9);
+    EXPECT_EQ(boss->PosY, 84.0);
+    updates = 0;
+    while (boss->State == ValvarmTask::LeapingBack && updates < 200) {
+        stepBoss();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 67);
+    EXPECT_EQ(boss->State, ValvarmTask::Aiming);
+    EXPECT_EQ(boss->PosX, 280.0);
+    EXPECT_EQ(boss->PosY, 72.0);
+    EXPECT_LT(boss->ValvarmGuard, 48) << "the guard is still refilling";
+
+    // With the guard down every hit counts double; the burst that began at 44 goes on to the last hit point.
+    int32_t expectedHp = 24;
+    while (expectedHp > 0) {
+        hit(10);
+        expectedHp -= 2;
+        ASSERT_EQ(boss->Hp, expectedHp);
+        ASSERT_EQ(BossBurstDamage[0], 44 - expectedHp);
+        if (expectedHp > 0) {
+            ASSERT_EQ(boss->State, ValvarmTask::Aiming);
+            stepBoss();
+        }
+    }
+    EXPECT_EQ(boss->State, ValvarmTask::Bursting);
+    EXPECT_EQ(BossDeathX[0], 280);
+    EXPECT_EQ(BossDeathY[0], 72);
+    EXPECT_EQ(arena.H.Tasks<MagicGemFromBossTask>().size(), 22u) << "half the 44 hit points of the final burst";
+    EXPECT_EQ(heli->State, 2) << "the helicopter waits for the signal";
+
+    // It bursts for 204 frames; the helicopter hears the signal on the same frame.
+    while (!boss->DeadFlag && boss->Frame < 400)
+        stepBoss();
+    EXPECT_EQ(boss->Frame, 205);
+    EXPECT_EQ(heli->HeliPhase, 1);
+    EXPECT_EQ(heli->State, 3);
+    EXPECT_EQ(heli->Frame, 1);
+    EXPECT_EQ(GeneratorsEnabled, 0);
+
+    // The sweep ends with the gun back at rest 385 frames later; 70 frames after that the map switches.
+    int64_t start = arena.H.Frame();
+    while (heli->State == 3 && arena.H.Frame() < start + 1000)
+        arena.Step();
+    EXPECT_EQ(arena.H.Frame() - start, 385);
+    EXPECT_EQ(heli->State, 4);
+    while (heli->Frame - 1 < 70) {
+        ASSERT_EQ(Current().StageValue, 10) << heli->Frame;
+        arena.Step();
+    }
+    EXPECT_EQ(heli->Frame, 71);
+    EXPECT_EQ(Current().StageValue, 11) << "switched at the end of the helicopter's frame 70";
+    EXPECT_EQ(arena.H.FindTask<SiliusBladerTask>(), heli) << "persistent: it came along";
+    EXPECT_TRUE(arena.H.Tasks<ValvarmTask>().empty());
 }
