@@ -319,11 +319,14 @@ void PlayEnding(const EndingCase& c) {
         Tap(h, InputAction);
     } else {
         ASSERT_EQ(door->State, TovikEndingDoorTask::TooFewItems);
-        ASSERT_GE(FramesUntil(h, 100, [&] { return door->ShowTryAgain == 1; }), 0);
+        // "TRY AGAIN" shows from the 90th frame on (its picture is checked in EndingPictureTest).
+        EXPECT_EQ(FramesUntil(h, 100, [&] { return door->ShowTryAgain == 1; }), 90);
         EXPECT_EQ(door->ScriptInput, InputLeft);
-        // The player walks off to the left.
-        ASSERT_GE(FramesUntil(h, 300, [&] { return door->State == TovikEndingDoorTask::FadeToTitle; }), 0);
+        // The player walks off to the left; 20 frames later the status display fades out with the picture.
+        EXPECT_EQ(FramesUntil(h, 300, [&] { return door->State == TovikEndingDoorTask::FadeToTitle; }), 96);
         EXPECT_LE(PlayerX, -32.0);
+        EXPECT_EQ(FramesUntil(h, 30, [&] { return StatusFadeOut == 1; }), 20);
+        EXPECT_EQ(FramesUntil(h, 30, [&] { return h.FindTask<TovikStatusDispTask>() == nullptr; }), 17);
     }
     ASSERT_GE(FramesUntil(h, 5, [&] { return door->State == TovikEndingDoorTask::FadeToTitle; }), 0);
     ASSERT_GE(FramesUntil(h, 300, [&] { return h.FindTask<TitleScreenTask>() != nullptr; }), 0);
