@@ -1,9 +1,11 @@
-// The compositor's blend of modes 0, 1 and 2 several pixels at a time, written once over a vector instruction set
+// The compositor's blend of every mode several pixels at a time, written once over a vector instruction set
 // (SSE2 in Compositor.cpp, AVX2 in CompositorAvx2.cpp). The channels sit in 16-bit lanes and take the formulas of
-// the pixel-by-pixel loop, so the bytes are the same: a clear source pixel (w 0) gives d back exactly, an opaque
-// one at full weight (w 255) gives s, the additive sum saturates per byte as SaturateLanes does, and Div255 of a
-// lane up to 65025 is (x + 128) * 257 >> 16, the same rounding. The unpacks work within 128-bit halves, so every
-// width pairs the pixels with their weights alike. Returns how many pixels it did; the loop finishes the row.
+// the pixel-by-pixel loop, so the bytes are the same: a clear source pixel (w 0) gives d back exactly in every
+// mode, an opaque one at full weight (w 255) gives s in modes 0 and 1, sums saturate per byte as SaturateLanes
+// does and differences stop at 0 as the borrow test does (the strong glow adds its weighted source twice, which
+// saturates alike), and Div255 of a lane up to 65025 is (x + 128) * 257 >> 16, the same rounding. The unpacks
+// work within 128-bit halves, so every width pairs the pixels with their weights alike. Returns how many pixels
+// it did; the loop finishes the row.
 #pragma once
 
 #include "platform/Platform.h"
@@ -37,32 +39,51 @@ inline int BlendSeveral(uint32_t* dst, const uint32_t* src, int n, const BlendSt
             w = Isa::Div255(Isa::MulLo16(w, param)); // a * p < 65536 fits the low lane of each pixel
         if (Isa::AllEqual32(w, zero))
             continue; // all clear: the target stays
-        if (Mode != BlendAdd && !Tint && Isa::AllEqual32(w, opaque)) {
+        if ((Mode == BlendNone || Mode == BlendAlpha) && !Tint && Isa::AllEqual32(w, opaque)) {
             Isa::Store(dst + i, Isa::Or(Isa::AndNot(alphaMask, s), Isa::And(alphaMask, d)));
             continue; // all opaque at full weight: the colour is replaced, the target's alpha kept
         }
         const V w16 = Isa::UnpackLo16(Isa::Packs32(w, w), Isa::Packs32(w, w));
         const V wLo = Isa::UnpackLo32(w16, w16), wHi = Isa::UnpackHi32(w16, w16);
+        const V dLo = Isa::UnpackLo8(d, zero), dHi = Isa::UnpackHi8(d, zero);
+        if constexpr (Mode == BlendFlash) {
+            // White at the weight: the brightness does not tint it.
+            const V outLo = Isa::Div255(Isa::Add16(Isa::MulLo16(dLo, Isa::Sub16(full, wLo)), Isa::MulLo16(full, wLo)));
+            const V outHi = Isa::Div255(Isa::Add16(Isa::MulLo16(dHi, Isa::Sub16(full, wHi)), Isa::MulLo16(full, wHi)));
+            Isa::Store(dst + i, Isa::Or(Isa::AndNot(alphaMask, Isa::Packus16(outLo, outHi)), Isa::And(alphaMask, d)));
+            continue;
+        }
         V sLo = Isa::UnpackLo8(s, zero), sHi = Isa::UnpackHi8(s, zero);
         if constexpr (Tint) {
             sLo = Isa::Div255(Isa::MulLo16(sLo, bright));
             sHi = Isa::Div255(Isa::MulLo16(sHi, bright));
         }
-        if constexpr (Mode == BlendAdd) {
-            const V c = Isa::Packus16(Isa::Div255(Isa::MulLo16(sLo, wLo)), Isa::Div255(Isa::MulLo16(sHi, wHi)));
-            Isa::Store(dst + i, Isa::AddsU8(d, Isa::AndNot(alphaMask, c)));
-        } else {
-            const V dLo = Isa::UnpackLo8(d, zero), dHi = Isa::UnpackHi8(d, zero);
+        if constexpr (Mode == BlendNone || Mode == BlendAlpha) {
             const V outLo = Isa::Div255(Isa::Add16(Isa::MulLo16(sLo, wLo), Isa::MulLo16(dLo, Isa::Sub16(full, wLo))));
             const V outHi = Isa::Div255(Isa::Add16(Isa::MulLo16(sHi, wHi), Isa::MulLo16(dHi, Isa::Sub16(full, wHi))));
             Isa::Store(dst + i, Isa::Or(Isa::AndNot(alphaMask, Isa::Packus16(outLo, outHi)), Isa::And(alphaMask, d)));
+            continue;
         }
+        // The weighted source, s * w / 255 per channel.
+        const V cLo = Isa::Div255(Isa::MulLo16(sLo, wLo)), cHi = Isa::Div255(Isa::MulLo16(sHi, wHi));
+        if constexpr (Mode == BlendGlowSoft) {
+            const V outLo = Isa::Add16(dLo, Isa::Div255(Isa::MulLo16(cLo, Isa::Sub16(full, dLo))));
+            const V outHi = Isa::Add16(dHi, Isa::Div255(Isa::MulLo16(cHi, Isa::Sub16(full, dHi))));
+            Isa::Store(dst + i, Isa::Or(Isa::AndNot(alphaMask, Isa::Packus16(outLo, outHi)), Isa::And(alphaMask, d)));
+            continue;
+        }
+        const V c = Isa::AndNot(alphaMask, Isa::Packus16(cLo, cHi));
+        if constexpr (Mode == BlendAdd)
+            Isa::Store(dst + i, Isa::AddsU8(d, c));
+        else if constexpr (Mode == BlendSub)
+            Isa::Store(dst + i, Isa::SubsU8(d, c));
+        else if constexpr (Mode == BlendGlowStrong)
+            Isa::Store(dst + i, Isa::AddsU8(Isa::AddsU8(d, c), c));
     }
     return i;
 }
 
-// The AVX2 build, eight pixels at a time, for modes 0, 1 and 2 (CompositorAvx2.cpp); only called on processors
-// that have AVX2.
+// The AVX2 build, eight pixels at a time (CompositorAvx2.cpp); only called on processors that have AVX2.
 template <int Mode, bool Tint>
 int BlendEightAtATime(uint32_t* dst, const uint32_t* src, int n, const BlendState& state);
 bool ProcessorHasAvx2();

@@ -91,6 +91,7 @@ struct Sse2 {
     static V MulLo16(V a, V b) { return _mm_mullo_epi16(a, b); }
     static V MulHi16(V a, V b) { return _mm_mulhi_epu16(a, b); }
     static V AddsU8(V a, V b) { return _mm_adds_epu8(a, b); }
+    static V SubsU8(V a, V b) { return _mm_subs_epu8(a, b); }
     static V Packs32(V a, V b) { return _mm_packs_epi32(a, b); }
     static V Packus16(V a, V b) { return _mm_packus_epi16(a, b); }
     static V UnpackLo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
@@ -107,8 +108,8 @@ struct Sse2 {
 
 const bool avx2 = compositor::ProcessorHasAvx2();
 
-// Modes 0, 1 and 2 go through the vector blend first (BlendSeveral.h), eight pixels at a time where the processor
-// can, then four; the pixel-by-pixel loop finishes the row.
+// Every mode goes through the vector blend first (BlendSeveral.h), eight pixels at a time where the processor can,
+// then four; the pixel-by-pixel loop finishes the row.
 template <int Mode, bool Tint> int BlendVectors(uint32_t* dst, const uint32_t* src, int n) {
     const compositor::BlendState state{blendParam, brightR, brightG, brightB};
     int done = 0;
@@ -124,8 +125,7 @@ template <int Mode, bool Tint> void BlendKernel(uint32_t* dst, const uint32_t* s
     const uint32_t p = blendParam;
     int start = 0;
 #if defined(__SSE2__)
-    if constexpr (Mode == BlendNone || Mode == BlendAlpha || Mode == BlendAdd)
-        start = BlendVectors<Mode, Tint>(dst, src, n);
+    start = BlendVectors<Mode, Tint>(dst, src, n);
 #endif
     for (int i = start; i < n; ++i) {
         uint32_t s = src[i];

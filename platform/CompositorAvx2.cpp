@@ -30,6 +30,7 @@ struct Avx2 {
     static V MulLo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
     static V MulHi16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
     static V AddsU8(V a, V b) { return _mm256_adds_epu8(a, b); }
+    static V SubsU8(V a, V b) { return _mm256_subs_epu8(a, b); }
     static V Packs32(V a, V b) { return _mm256_packs_epi32(a, b); }
     static V Packus16(V a, V b) { return _mm256_packus_epi16(a, b); }
     static V UnpackLo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
@@ -59,6 +60,14 @@ template int BlendEightAtATime<BlendAlpha, false>(uint32_t*, const uint32_t*, in
 template int BlendEightAtATime<BlendAlpha, true>(uint32_t*, const uint32_t*, int, const BlendState&);
 template int BlendEightAtATime<BlendAdd, false>(uint32_t*, const uint32_t*, int, const BlendState&);
 template int BlendEightAtATime<BlendAdd, true>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendSub, false>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendSub, true>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendFlash, false>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendFlash, true>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendGlowStrong, false>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendGlowStrong, true>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendGlowSoft, false>(uint32_t*, const uint32_t*, int, const BlendState&);
+template int BlendEightAtATime<BlendGlowSoft, true>(uint32_t*, const uint32_t*, int, const BlendState&);
 
 } // namespace compositor
 
