@@ -2,13 +2,17 @@
 // (tests/e2e/data/playthrough.txt): the typical frame of play (update and compose, from a minute into the attack
 // on), and the whole recording, title to title, replayed as fast as it goes. Both report frames per second and
 // the process's peak resident memory, and the process's CPU time (both threads), which a busy machine disturbs
-// less than the wall clock. A frame here includes the harness handing it over between its two threads.
+// less than the wall clock. A frame here includes the harness handing it over between its two threads. The whole
+// recording also reports its longest frame (wall time of one frame's update, compose and whatever it loads, map
+// loads and song starts included): above one frame period, the real game would have dropped a frame there.
 #include "tests/e2e/Playthrough.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -79,6 +83,8 @@ void RecordedPlaythrough(benchmark::State& state) {
         return;
     }
     int64_t frames = 0;
+    double longest = 0.0;
+    int64_t longestAt = 0;
     double cpu = ProcessCpuSeconds();
     for (auto _ : state) {
         Harness h;
@@ -89,12 +95,22 @@ void RecordedPlaythrough(benchmark::State& state) {
         h.Start();
         for (int32_t word : *words) {
             h.SetInputWord(word);
+            const auto start = std::chrono::steady_clock::now();
             frames += h.RunFrames(1);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (ms > longest) {
+                longest = ms;
+                longestAt = h.Frame();
+            }
         }
         h.Quit();
     }
     cpu = ProcessCpuSeconds() - cpu;
     state.counters["frames"] = double(frames) / double(state.iterations());
+    // The longest of all the runs, and the frame of the recording it was.
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["longest_frame_at"] = double(longestAt);
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["cpu_s_per_run"] = cpu / double(state.iterations());
     state.counters["peak_MB"] = PeakMegabytes();
