@@ -2,6 +2,11 @@
 // device pulls the mix in the real game; a headless run, or a machine without sound, moves the same voices on
 // by one frame's worth of samples at each presented frame. Positions, loops and voices are the same code in
 // both cases, so what a test sees is what the player hears.
+//
+// A short sound (an effect) is decoded whole when it is loaded. A longer one (a song) would stall the frame that
+// starts it, so it is decoded by a thread of its own a few seconds ahead of the furthest voice, into memory that
+// keeps what was decoded: a loop goes back to samples already there, sample-exact, and so does a restart or a
+// continue. Its length is the one the stream announces, known before a sample is decoded.
 #include "platform/Headless.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
@@ -11,16 +16,102 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 constexpr int MixRate = 44100;
 constexpr int MaxVoices = 8;
 constexpr long MaxFileBytes = 64L << 20;
+constexpr int64_t StreamedAfterFrames = 2 * MixRate; // longer sounds are decoded while they play
+constexpr int64_t DecodeAheadFrames = 3 * MixRate;
+constexpr int64_t DecodePiece = 8192;
+
+// A sound's samples at the mix rate, interleaved 16-bit stereo. Written once, in order, and never moved: every
+// frame below Ready() can be read without a lock while the decoder goes on behind it.
+class SoundSamples {
+public:
+    explicit SoundSamples(DecodedSound&& whole) : Frames(whole.Frames), Whole(std::move(whole.Samples)) {
+        Data = Whole.data();
+        ReadyFrames.store(Frames);
+    }
+    SoundSamples(std::unique_ptr<SoundDecoder> decoder, int64_t frames)
+        : Frames(frames), Streamed(new int16_t[size_t(frames) * 2]), Decoder(std::move(decoder)) {
+        Data = Streamed.get();
+        Wanted = DecodeAheadFrames;
+        Worker = std::thread([this] { DecodeAhead(); });
+    }
+    ~SoundSamples() {
+        if (!Worker.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Quit = true;
+        }
+        Wake.notify_one();
+        Worker.join();
+    }
+    SoundSamples(const SoundSamples&) = delete;
+    SoundSamples& operator=(const SoundSamples&) = delete;
+
+    const int64_t Frames;
+    const int16_t* Samples() const { return Data; }
+    int64_t Ready() const { return ReadyFrames.load(std::memory_order_acquire); }
+    // A voice will soon play up to this frame.
+    void WantUpTo(int64_t frame) {
+        if (!Worker.joinable() || frame <= WantedHint.load(std::memory_order_relaxed))
+            return;
+        WantedHint.store(frame, std::memory_order_relaxed);
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Wanted = std::max(Wanted, frame);
+        }
+        Wake.notify_one();
+    }
+
+private:
+    void DecodeAhead() {
+        std::unique_lock<std::mutex> lock(Mutex);
+        for (int64_t ready = 0; !Quit && ready < Frames;) {
+            if (ready >= Wanted) {
+                Wake.wait(lock);
+                continue;
+            }
+            lock.unlock();
+            int16_t* at = Streamed.get() + ready * 2;
+            int64_t n = Decoder->Read(at, std::min(DecodePiece, Frames - ready));
+            if (n <= 0) {
+                // The stream ended before the length it announced, or broke: the rest is silence.
+                n = Frames - ready;
+                std::fill(at, at + n * 2, int16_t(0));
+            }
+            ready += n;
+            ReadyFrames.store(ready, std::memory_order_release);
+            lock.lock();
+        }
+        Decoder.reset();
+    }
+
+    const int16_t* Data = nullptr;
+    std::vector<int16_t> Whole;
+    std::unique_ptr<int16_t[]> Streamed;
+    std::atomic<int64_t> ReadyFrames{0};
+
+    std::unique_ptr<SoundDecoder> Decoder; // the decoding thread's alone once it runs
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    int64_t Wanted = 0; // guarded by Mutex
+    bool Quit = false;  // guarded by Mutex
+    std::atomic<int64_t> WantedHint{0};
+    std::thread Worker;
+};
 
 struct Voice {
     int64_t Position = 0;
@@ -34,7 +125,7 @@ struct Voice {
 };
 
 struct Sound {
-    std::unique_ptr<DecodedSound> Data;
+    std::unique_ptr<SoundSamples> Data;
     int64_t LoopStart = 0;
     int Volume = 255;
     int NextPlayVolume = -1;
@@ -89,19 +180,22 @@ int64_t LoopRestart(const Sound& sound) {
 // last sample is finished (or back at its loop start sample) at once, so what the game asks between two mixes
 // is already true.
 void MixVoice(const Sound& sound, Voice& voice, float* out, int frames) {
-    const DecodedSound& data = *sound.Data;
+    SoundSamples& data = *sound.Data;
     if (data.Frames == 0) {
         voice.Playing = false;
         return;
     }
+    data.WantUpTo(voice.Position + frames + DecodeAheadFrames);
     float gain = AmplitudeTable()[voice.Volume] / 32768.0f;
     int done = 0;
     while (done < frames && voice.Playing) {
         int64_t chunk = std::min<int64_t>(frames - done, data.Frames - voice.Position);
         if (out) {
-            const int16_t* in = data.Samples.data() + voice.Position * 2;
+            // What the decoder has not reached yet plays as silence; the voice keeps time all the same.
+            const int64_t audible = std::clamp<int64_t>(data.Ready() - voice.Position, 0, chunk);
+            const int16_t* in = data.Samples() + voice.Position * 2;
             float* dest = out + done * 2;
-            for (int64_t i = 0; i < chunk * 2; ++i)
+            for (int64_t i = 0; i < audible * 2; ++i)
                 dest[i] += float(in[i]) * gain;
         }
         voice.Position += chunk;
@@ -197,11 +291,11 @@ void AudioAdvanceOneFrame() {
 }
 
 void ReleaseAllSounds() {
-    std::map<int, Sound> released;
-    {
-        AudioLock lock;
-        released.swap(sounds);
-    }
+    std::vector<std::unique_ptr<SoundSamples>> released; // freed after the lock is let go, their decoders stopped
+    AudioLock lock;
+    for (auto& [handle, sound] : sounds)
+        released.push_back(std::move(sound.Data));
+    sounds.clear();
 }
 
 int LoadSound(const char* path, int buffers) {
@@ -223,9 +317,19 @@ int LoadSound(const char* path, int buffers) {
     fclose(file);
     if (!readOk)
         return -1;
-    auto data = std::make_unique<DecodedSound>();
-    if (!DecodeSound(bytes.data(), bytes.size(), MixRate, data.get()))
+    auto decoder = std::make_unique<SoundDecoder>();
+    if (!decoder->Open(std::move(bytes), MixRate))
         return -1;
+    std::unique_ptr<SoundSamples> data;
+    const int64_t announced = decoder->AnnouncedFrames();
+    if (announced > StreamedAfterFrames) {
+        data = std::make_unique<SoundSamples>(std::move(decoder), announced);
+    } else {
+        DecodedSound whole;
+        if (!DecodeToEnd(*decoder, &whole))
+            return -1;
+        data = std::make_unique<SoundSamples>(std::move(whole));
+    }
     Sound sound;
     sound.Data = std::move(data);
     sound.Voices.resize(size_t(std::clamp(buffers, 1, MaxVoices)));
@@ -236,7 +340,7 @@ int LoadSound(const char* path, int buffers) {
 }
 
 bool ReleaseSound(int handle) {
-    std::unique_ptr<DecodedSound> data; // freed after the lock is let go
+    std::unique_ptr<SoundSamples> data; // freed after the lock is let go, its decoder stopped
     AudioLock lock;
     auto it = sounds.find(handle);
     if (it == sounds.end())
@@ -357,4 +461,10 @@ int64_t HeadlessSoundLength(int handle) {
     AudioLock lock;
     Sound* sound = FindSound(handle);
     return sound ? sound->Data->Frames : -1;
+}
+
+int64_t HeadlessSoundDecoded(int handle) {
+    AudioLock lock;
+    Sound* sound = FindSound(handle);
+    return sound ? sound->Data->Ready() : -1;
 }

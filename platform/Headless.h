@@ -35,6 +35,9 @@ int64_t HeadlessSoundPosition(int handle);
 int HeadlessSoundVolume(int handle);
 int HeadlessSoundRate(int handle);
 int64_t HeadlessSoundLength(int handle); // in sample frames
+// How many sample frames from the start are decoded: the length for a short sound, decoded whole when loaded; a
+// song (longer than two seconds) is decoded on a thread of its own, a few seconds ahead of its furthest voice.
+int64_t HeadlessSoundDecoded(int handle);
 
 // What the game asked of the window, after a size the display cannot hold fell back to a window at scale 2 (the
 // headless display is 1920x1080).

@@ -1,6 +1,6 @@
-// Decoding of sound files into 16-bit stereo at the mixer's rate. Ogg Vorbis and Ogg Opus are told apart by
-// the first packet of the stream, not by the file name. Sounds are decoded whole: effects are short, and so
-// are the songs, and a sound in memory can loop sample-exactly and continue from anywhere.
+// Decoding of sound files into 16-bit stereo at the mixer's rate. Ogg Vorbis and Ogg Opus are told apart by the
+// first packet of the stream, not by the file name. The decoder works a piece at a time, so a song can be decoded
+// while it plays; decoding a short sound whole is the same decoder run to its end.
 #include "platform/System.h"
 
 #include <opusfile.h>
@@ -47,118 +47,209 @@ long TellMemory(void* source) {
     return long(static_cast<MemoryReader*>(source)->Position);
 }
 
-// Interleaved 16-bit stereo at the file's own rate.
-struct SourceSound {
-    std::vector<int16_t> Samples;
-    int Rate = 0;
-    int64_t Frames() const { return int64_t(Samples.size() / 2); }
-    // The length the stream announces, when it is believable: the samples are written once into memory taken
-    // once, since fresh pages are what a long song costs most to decode.
-    void Reserve(int64_t frames, int64_t limit) {
-        if (frames > 0 && frames <= limit)
-            Samples.reserve(size_t(frames) * 2);
-    }
-    void Append(float left, float right) {
-        Samples.push_back(ToSample(left));
-        Samples.push_back(ToSample(right));
-    }
-    static int16_t ToSample(float value) { return int16_t(std::lrint(std::clamp(value, -1.0f, 1.0f) * 32767.0f)); }
-};
-
-bool DecodeVorbis(const uint8_t* data, size_t size, SourceSound* out) {
-    MemoryReader reader{data, size, 0};
-    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-    OggVorbis_File file;
-    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0)
-        return false;
-    vorbis_info* info = ov_info(&file, -1);
-    bool ok = info && info->rate > 0 && info->rate <= 384000 && info->channels > 0;
-    if (ok)
-        out->Rate = int(info->rate);
-    int64_t limit = int64_t(out->Rate) * MaxSeconds;
-    if (ok)
-        out->Reserve(ov_pcm_total(&file, -1), limit);
-    while (ok) {
-        float** pcm = nullptr;
-        int link = 0;
-        long frames = ov_read_float(&file, &pcm, 4096, &link);
-        if (frames == 0)
-            break;
-        if (frames == OV_HOLE)
-            continue;
-        if (frames < 0) {
-            ok = false;
-            break;
-        }
-        // A chained stream must keep one rate; its channel count may change between links.
-        vorbis_info* linkInfo = ov_info(&file, link);
-        if (!linkInfo || linkInfo->rate != out->Rate || linkInfo->channels <= 0 || out->Frames() + frames > limit) {
-            ok = false;
-            break;
-        }
-        // Mono plays on both sides; wider streams keep their first two channels.
-        const float* left = pcm[0];
-        const float* right = linkInfo->channels > 1 ? pcm[1] : pcm[0];
-        for (long i = 0; i < frames; ++i)
-            out->Append(left[i], right[i]);
-    }
-    ov_clear(&file);
-    return ok;
-}
-
-bool DecodeOpus(const uint8_t* data, size_t size, SourceSound* out) {
-    int error = 0;
-    OggOpusFile* file = op_open_memory(data, size, &error);
-    if (!file)
-        return false;
-    out->Rate = 48000; // opusfile always decodes at 48 kHz
-    int64_t limit = int64_t(out->Rate) * MaxSeconds;
-    out->Reserve(op_pcm_total(file, -1), limit);
-    bool ok = true;
-    std::vector<float> buffer(2 * 5760);
-    for (;;) {
-        int frames = op_read_float_stereo(file, buffer.data(), int(buffer.size()));
-        if (frames == 0)
-            break;
-        if (frames == OP_HOLE)
-            continue;
-        if (frames < 0 || out->Frames() + frames > limit) {
-            ok = false;
-            break;
-        }
-        for (int i = 0; i < frames; ++i)
-            out->Append(buffer[size_t(i) * 2], buffer[size_t(i) * 2 + 1]);
-    }
-    op_free(file);
-    return ok;
-}
-
-// Catmull-Rom interpolation: cheap, and far cleaner than linear for the odd ratio from 48 kHz to 44.1 kHz.
-std::vector<int16_t> Resample(const SourceSound& in, int rate) {
-    int64_t inFrames = in.Frames();
-    int64_t outFrames = inFrames * rate / in.Rate;
-    std::vector<int16_t> out(size_t(outFrames) * 2);
-    auto at = [&](int64_t frame, int channel) {
-        frame = std::clamp<int64_t>(frame, 0, inFrames - 1);
-        return float(in.Samples[size_t(frame) * 2 + size_t(channel)]) / 32767.0f;
-    };
-    for (int64_t i = 0; i < outFrames; ++i) {
-        // Exact integer position of the output frame in input frames, so long sounds do not drift.
-        int64_t numerator = i * in.Rate;
-        int64_t base = numerator / rate;
-        float t = float(numerator % rate) / float(rate);
-        for (int c = 0; c < 2; ++c) {
-            float p0 = at(base - 1, c), p1 = at(base, c), p2 = at(base + 1, c), p3 = at(base + 2, c);
-            float value =
-                p1 +
-                0.5f * t * (p2 - p0 + t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
-            out[size_t(i) * 2 + size_t(c)] = SourceSound::ToSample(value);
-        }
-    }
-    return out;
+int16_t ToSample(float value) {
+    return int16_t(std::lrint(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
 }
 
 } // namespace
+
+// The file's own frames (interleaved 16-bit stereo at its own rate) come in blocks as the codec gives them; they
+// are held only until the output has used them.
+struct SoundDecoder::Stream {
+    std::vector<uint8_t> Bytes;
+    MemoryReader Reader{nullptr, 0, 0};
+    bool Opus = false;
+    OggVorbis_File Vorbis{};
+    OggOpusFile* OpusFile = nullptr;
+    bool Opened = false;
+
+    int Rate = 0;       // the file's
+    int OutRate = 0;    // the mixer's
+    int64_t Limit = 0;  // most frames believed at the file's rate
+    int64_t Total = -1; // frames the file announces at its own rate
+
+    std::vector<int16_t> In; // frames InStart, InStart + 1, ... of the file
+    int64_t InStart = 0;
+    bool Ended = false;
+    bool Broken = false;
+    int64_t Next = 0; // the next output frame
+    std::vector<float> OpusBuffer;
+
+    ~Stream() {
+        if (!Opened)
+            return;
+        if (Opus)
+            op_free(OpusFile);
+        else
+            ov_clear(&Vorbis);
+    }
+
+    int64_t InEnd() const { return InStart + int64_t(In.size() / 2); }
+
+    bool Open() {
+        Reader = {Bytes.data(), Bytes.size(), 0};
+        Opus = IsOggOpus(Bytes.data(), Bytes.size());
+        if (Opus) {
+            int error = 0;
+            OpusFile = op_open_memory(Bytes.data(), Bytes.size(), &error);
+            if (!OpusFile)
+                return false;
+            Opened = true;
+            Rate = 48000; // opusfile always decodes at 48 kHz
+            Total = op_pcm_total(OpusFile, -1);
+            OpusBuffer.resize(2 * 5760);
+        } else {
+            ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+            if (ov_open_callbacks(&Reader, &Vorbis, nullptr, 0, callbacks) != 0)
+                return false;
+            Opened = true;
+            vorbis_info* info = ov_info(&Vorbis, -1);
+            if (!info || info->rate <= 0 || info->rate > 384000 || info->channels <= 0)
+                return false;
+            Rate = int(info->rate);
+            Total = ov_pcm_total(&Vorbis, -1);
+        }
+        Limit = int64_t(Rate) * MaxSeconds;
+        return true;
+    }
+
+    // One more block of the file's frames; false at its end or when it is broken.
+    bool Fill() {
+        if (Ended)
+            return false;
+        long frames = 0;
+        do
+            frames = Opus ? FillOpus() : FillVorbis();
+        while (frames == (Opus ? OP_HOLE : OV_HOLE));
+        if (frames < 0)
+            Broken = true;
+        if (frames <= 0)
+            Ended = true;
+        return frames > 0;
+    }
+
+    long FillOpus() {
+        const int frames = op_read_float_stereo(OpusFile, OpusBuffer.data(), int(OpusBuffer.size()));
+        if (frames <= 0)
+            return frames;
+        if (InEnd() + frames > Limit)
+            return -1;
+        for (int i = 0; i < frames; ++i) {
+            In.push_back(ToSample(OpusBuffer[size_t(i) * 2]));
+            In.push_back(ToSample(OpusBuffer[size_t(i) * 2 + 1]));
+        }
+        return frames;
+    }
+
+    long FillVorbis() {
+        float** pcm = nullptr;
+        int link = 0;
+        const long frames = ov_read_float(&Vorbis, &pcm, 4096, &link);
+        if (frames <= 0)
+            return frames;
+        // A chained stream must keep one rate; its channel count may change between links.
+        vorbis_info* linkInfo = ov_info(&Vorbis, link);
+        if (!linkInfo || linkInfo->rate != Rate || linkInfo->channels <= 0 || InEnd() + frames > Limit)
+            return -1;
+        // Mono plays on both sides; wider streams keep their first two channels.
+        const float* left = pcm[0];
+        const float* right = linkInfo->channels > 1 ? pcm[1] : pcm[0];
+        for (long i = 0; i < frames; ++i) {
+            In.push_back(ToSample(left[i]));
+            In.push_back(ToSample(right[i]));
+        }
+        return frames;
+    }
+
+    // Drops the file's frames before `frame`, once enough have gathered to be worth moving the rest.
+    void Forget(int64_t frame) {
+        int64_t drop = std::min(frame, InEnd()) - InStart;
+        if (drop < 16384)
+            return;
+        In.erase(In.begin(), In.begin() + drop * 2);
+        InStart += drop;
+    }
+
+    float At(int64_t frame, int channel) const {
+        frame = std::clamp<int64_t>(frame, 0, InEnd() - 1);
+        return float(In[size_t(frame - InStart) * 2 + size_t(channel)]) / 32767.0f;
+    }
+
+    // Catmull-Rom interpolation: cheap, and far cleaner than linear for the odd ratio from 48 kHz to 44.1 kHz.
+    // Output frame i needs the file's frames around i * Rate / OutRate, the last one repeated past the end; it is
+    // made once those are in, so the pieces are exactly the samples the whole file gives.
+    int64_t Resample(int16_t* out, int64_t maxFrames) {
+        int64_t done = 0;
+        while (done < maxFrames) {
+            // Exact integer position of the output frame in input frames, so long sounds do not drift.
+            const int64_t numerator = Next * Rate;
+            const int64_t base = numerator / OutRate;
+            if (!Ended && base + 2 >= InEnd()) {
+                Forget(base - 1);
+                Fill();
+                continue;
+            }
+            if (Ended && Next >= InEnd() * OutRate / Rate)
+                break;
+            const float t = float(numerator % OutRate) / float(OutRate);
+            for (int c = 0; c < 2; ++c) {
+                float p0 = At(base - 1, c), p1 = At(base, c), p2 = At(base + 1, c), p3 = At(base + 2, c);
+                float value =
+                    p1 +
+                    0.5f * t *
+                        (p2 - p0 + t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
+                out[done * 2 + c] = ToSample(value);
+            }
+            ++Next;
+            ++done;
+        }
+        return done;
+    }
+
+    int64_t Copy(int16_t* out, int64_t maxFrames) {
+        int64_t done = 0;
+        while (done < maxFrames) {
+            if (Next >= InEnd()) {
+                In.clear();
+                InStart = Next;
+                if (!Fill())
+                    break;
+            }
+            const int64_t n = std::min(maxFrames - done, InEnd() - Next);
+            std::copy_n(In.data() + (Next - InStart) * 2, n * 2, out + done * 2);
+            Next += n;
+            done += n;
+        }
+        return done;
+    }
+};
+
+SoundDecoder::SoundDecoder() = default;
+SoundDecoder::~SoundDecoder() = default;
+
+bool SoundDecoder::Open(std::vector<uint8_t> bytes, int rate) {
+    Source = std::make_unique<Stream>();
+    Source->Bytes = std::move(bytes);
+    Source->OutRate = rate;
+    if (rate > 0 && Source->Open())
+        return true;
+    Source.reset();
+    return false;
+}
+
+int64_t SoundDecoder::AnnouncedFrames() const {
+    if (!Source || Source->Total < 0 || Source->Total > Source->Limit)
+        return -1;
+    return Source->Rate == Source->OutRate ? Source->Total : Source->Total * Source->OutRate / Source->Rate;
+}
+
+int64_t SoundDecoder::Read(int16_t* out, int64_t maxFrames) {
+    if (!Source || maxFrames <= 0)
+        return 0;
+    Stream& s = *Source;
+    const int64_t done = s.Rate == s.OutRate ? s.Copy(out, maxFrames) : s.Resample(out, maxFrames);
+    return done == 0 && s.Broken ? -1 : done;
+}
 
 bool IsOggOpus(const uint8_t* data, size_t size) {
     // The first page of an Ogg Opus stream carries exactly one packet, the "OpusHead" identification header.
@@ -169,12 +260,28 @@ bool IsOggOpus(const uint8_t* data, size_t size) {
     return size >= packet + 8 && memcmp(data + packet, "OpusHead", 8) == 0;
 }
 
-bool DecodeSound(const uint8_t* data, size_t size, int rate, DecodedSound* out) {
-    SourceSound decoded;
-    bool ok = IsOggOpus(data, size) ? DecodeOpus(data, size, &decoded) : DecodeVorbis(data, size, &decoded);
-    if (!ok)
-        return false;
-    out->Samples = decoded.Rate == rate || decoded.Frames() == 0 ? std::move(decoded.Samples) : Resample(decoded, rate);
+bool DecodeToEnd(SoundDecoder& decoder, DecodedSound* out) {
+    std::vector<int16_t> samples;
+    // The samples are written once into memory taken once, since fresh pages are what a long sound costs most.
+    if (int64_t announced = decoder.AnnouncedFrames(); announced > 0)
+        samples.reserve(size_t(announced) * 2);
+    constexpr int64_t Piece = 4096;
+    for (;;) {
+        const size_t at = samples.size();
+        samples.resize(at + Piece * 2);
+        const int64_t n = decoder.Read(samples.data() + at, Piece);
+        if (n < 0)
+            return false;
+        samples.resize(at + size_t(n) * 2);
+        if (n == 0)
+            break;
+    }
+    out->Samples = std::move(samples);
     out->Frames = int64_t(out->Samples.size() / 2);
     return true;
+}
+
+bool DecodeSound(const uint8_t* data, size_t size, int rate, DecodedSound* out) {
+    SoundDecoder decoder;
+    return decoder.Open(std::vector<uint8_t>(data, data + size), rate) && DecodeToEnd(decoder, out);
 }

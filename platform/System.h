@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 union SDL_Event;
@@ -23,10 +24,34 @@ void AudioReleaseCuedVoices();
 void AudioAdvanceOneFrame();
 void ReleaseAllSounds();
 
-// Sound files, decoded whole into interleaved 16-bit stereo at the given rate.
+// Sound files, decoded into interleaved 16-bit stereo at the mixer's rate.
 struct DecodedSound {
     std::vector<int16_t> Samples;
     int64_t Frames = 0;
 };
 bool IsOggOpus(const uint8_t* data, size_t size);
+// The whole file at once.
 bool DecodeSound(const uint8_t* data, size_t size, int rate, DecodedSound* out);
+
+// One sound file decoded a piece at a time, in order: the pieces together are exactly what DecodeSound gives.
+class SoundDecoder {
+public:
+    SoundDecoder();
+    ~SoundDecoder();
+    SoundDecoder(const SoundDecoder&) = delete;
+    SoundDecoder& operator=(const SoundDecoder&) = delete;
+
+    // Keeps the file's bytes; false when they are neither Ogg Vorbis nor Ogg Opus.
+    bool Open(std::vector<uint8_t> bytes, int rate);
+    // The length at the mixer's rate that the stream announces; -1 when it gives none that can be believed.
+    int64_t AnnouncedFrames() const;
+    // Writes up to maxFrames of the next sample frames to out: how many it wrote, 0 at the end, -1 when the
+    // stream turns out to be broken.
+    int64_t Read(int16_t* out, int64_t maxFrames);
+
+private:
+    struct Stream;
+    std::unique_ptr<Stream> Source;
+};
+// The rest of a decoder's sound, up to its end.
+bool DecodeToEnd(SoundDecoder& decoder, DecodedSound* out);

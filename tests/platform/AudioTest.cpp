@@ -8,11 +8,13 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -161,6 +163,64 @@ TEST_F(HeadlessAudio, MixedOutputJumpsFromTheLastSampleToTheLoopStartSample) {
         EXPECT_EQ(out[i * 2 + 1], float(sound.Samples[source * 2 + 1]) / 32768.0f) << i;
     }
     EXPECT_EQ(HeadlessSoundPosition(handle), 22060);
+}
+
+// Waits, a few seconds at most, for a song's decoding thread to reach a frame.
+bool DecodedReaches(int handle, int64_t frame) {
+    for (int i = 0; i < 5000 && HeadlessSoundDecoded(handle) < frame; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return HeadlessSoundDecoded(handle) >= frame;
+}
+
+TEST_F(HeadlessAudio, ASongIsDecodedAFewSecondsAheadAndPlaysTheWholeFilesSamplesAcrossItsLoop) {
+    // Ten seconds of two tones, so no stretch repeats another: at the file's rate, and at 48 kHz resampled.
+    std::vector<float> left = SineSamples(441000, 1, 44100, 441.0, 0.4),
+                       right = SineSamples(441000, 1, 44100, 97.0, 0.3);
+    std::vector<float> stereo(2 * left.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+        stereo[2 * i] = left[i] + 0.2f * right[i];
+        stereo[2 * i + 1] = right[i];
+    }
+    ASSERT_TRUE(WriteVorbisFile("song44.ogg", stereo, 2, 44100));
+    const bool opus = WriteOpusFile("song48.ogg", SineSamples(480000, 2, 48000, 97.0, 0.5));
+    for (const char* path : {"song44.ogg", "song48.ogg"}) {
+        if (!opus && std::string(path) == "song48.ogg")
+            continue; // libopus is not installed
+        const DecodedSound whole = Decoded(path);
+        ASSERT_EQ(whole.Frames, 441000) << path;
+        const int handle = LoadSound(path, 3);
+        ASSERT_GT(handle, 0) << path;
+        EXPECT_EQ(HeadlessSoundLength(handle), whole.Frames) << path;
+
+        // Loading decodes three seconds ahead of the start, not the whole song; a voice further on takes the
+        // decoding along with it.
+        ASSERT_TRUE(DecodedReaches(handle, 3 * 44100)) << path;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_LT(HeadlessSoundDecoded(handle), 4 * 44100) << path;
+        ASSERT_EQ(SetSoundLoopStart(2500, handle), 0); // sample frame 110250
+        ASSERT_EQ(StartSoundPlayback(handle, PlayLoop, 1), 0);
+        AudioReleaseCuedVoices();
+        MixSoundFrames(nullptr, 5 * 44100);
+        ASSERT_TRUE(DecodedReaches(handle, 8 * 44100)) << path;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_LT(HeadlessSoundDecoded(handle), 9 * 44100) << path;
+
+        // Across the loop the mix is the whole file's samples: its last 1000, then on from the loop start.
+        MixSoundFrames(nullptr, int(whole.Frames - 1000 - 5 * 44100));
+        ASSERT_TRUE(DecodedReaches(handle, whole.Frames)) << path;
+        std::vector<float> out(2 * 3000);
+        MixSoundFrames(out.data(), 3000);
+        int wrong = 0;
+        for (int i = 0; i < 3000 && wrong < 3; ++i) {
+            const int64_t source = i < 1000 ? whole.Frames - 1000 + i : 110250 + (i - 1000);
+            for (int c = 0; c < 2; ++c)
+                if (out[size_t(i) * 2 + c] != float(whole.Samples[size_t(source) * 2 + c]) / 32768.0f)
+                    ADD_FAILURE() << path << ": output frame " << i << " channel " << c << " is not frame " << source
+                                  << (++wrong, "");
+        }
+        EXPECT_EQ(HeadlessSoundPosition(handle), 110250 + 2000) << path;
+        ReleaseHandle(handle);
+    }
 }
 
 TEST_F(HeadlessAudio, AStartIsHeardFromTheFrameThatStartedItBeingPresented) {
