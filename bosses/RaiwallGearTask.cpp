@@ -290,6 +290,8 @@ void RaiwallGearTask::RunStates() {
             while (std::fabs(target - PosX) < 48);
             VelX = (target - PosX) / 50;
         }
+        // Kept as the fight has always played: this rise already meets the exit below, so the run ends at frame
+        // 110, before the side beams charged from frame 50 fire and before the aimed drop of frames 170 to 270.
         if (Frame == 110) {
             VelX = 0.0;
             VelY = (HomeY - 24 - PosY) / 10;

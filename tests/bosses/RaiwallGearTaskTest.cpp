@@ -14,6 +14,7 @@
 #include "core/TaskTables.h"
 #include "enemies/EnemyBulletTask.h"
 #include "enemies/EnemyDoor3Task.h"
+#include "platform/Platform.h"
 #include "tests/bosses/RaiwallArena.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +323,69 @@ TEST(RaiwallGearTask, AHeavyBlowKnocksItDownOnlyAsFarAsEachFramesBlowCarriesIt) 
         ASSERT_TRUE(arena.H().RunUntil([&] { return boss->State == 3; }, 300)) << c.Name;
         EXPECT_EQ(boss->PosY, 32) << c.Name;
         EXPECT_EQ(boss->Side, -1) << c.Name;
+    }
+}
+
+// The run of the pattern's third step: the side beams start charging at frame 50, frame 60 picks a spot on the
+// rail (screen x 96 + a number up to 240, drawn again while within 48 of the body) and runs there in 50 frames;
+// at frame 110 the rise toward the drop already meets the step's end, so the body snaps to its home line and
+// crosses on, its side beams never firing and the aimed drop never coming.
+TEST(RaiwallGearTask, TheRunReachesARandomSpotAndEndsAtFrame110BeforeTheDrop) {
+    struct Case {
+        int Seed;    // the generator's seed as frame 60 begins
+        int TargetX; // the body's left edge on screen at the end of the run
+    };
+    const Case cases[] = {
+        {1, 309}, // the first draw, 213
+        {2, 111}, // the first draw, 15: to the left
+        {3, 321}, // 146 and 142 lie within 48 of the body (screen 216): 225
+        {6, 307}, // 159, then 115, both too near: 211
+        {9, 267}, // 171: 51 away, far enough
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Seed);
+        RaiwallArena arena;
+        auto* boss = arena.FightingBoss();
+        RaiwallArena::PutPlayer(8300, 200);
+        ASSERT_TRUE(arena.H().RunUntil([&] { return boss->State == 3; }, 300));
+        ASSERT_EQ(boss->Cycle, 2);
+        const double x0 = boss->PosX, y0 = boss->PosY;
+        ASSERT_EQ(x0, 8280);
+
+        int sideStart = -1, runStart = -1, endFrame = -1, widestBeam = 0;
+        double runVel = 0.0;
+        bool level = true;
+        while (boss->State == 3) {
+            int frame = boss->Frame;
+            if (frame == 60)
+                SeedRandom(c.Seed);
+            arena.Step();
+            if (sideStart < 0 && boss->SideTimer[0] == 2 && boss->SideTimer[1] == 2)
+                sideStart = frame;
+            if (runStart < 0 && boss->VelX != 0.0) {
+                runStart = frame;
+                runVel = boss->VelX;
+            }
+            widestBeam = std::max({widestBeam, boss->SideBeam[0], boss->SideBeam[1]});
+            if (boss->State == 3)
+                level = level && boss->PosY == y0;
+            else
+                endFrame = frame;
+            ASSERT_LT(frame, 400);
+        }
+        EXPECT_EQ(sideStart, 50);
+        EXPECT_EQ(runStart, 60);
+        EXPECT_EQ(runVel, (View + c.TargetX - x0) / 50);
+        EXPECT_EQ(endFrame, 110);
+        EXPECT_TRUE(level) << "no rise and no drop";
+        EXPECT_EQ(widestBeam, 1) << "the side beams charged and never fired";
+        EXPECT_EQ(boss->State, 4);
+        EXPECT_NEAR(boss->PosX, View + c.TargetX, 1e-9);
+        EXPECT_EQ(boss->PosY, 32.0) << "snapped to its home line";
+        EXPECT_EQ(boss->VelX, 0.0);
+        EXPECT_EQ(boss->VelY, 0.0);
+        EXPECT_EQ(boss->SideTimer[0], 0);
+        EXPECT_EQ(boss->SideTimer[1], 0);
     }
 }
 
