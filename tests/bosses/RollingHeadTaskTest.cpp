@@ -398,3 +398,65 @@ TEST_F(RollingHeadTest, HeadSurvivesAKeptMapSwitchAndLooksItsSheetUpOnTheNewMap)
     EXPECT_EQ(head->SheetStage, 32);
     EXPECT_EQ(head->PosX, 6200.0 + 160 - PitScene::ViewX);
 }
+
+// The whole fight through the real frame loop: the gates open and build the head; it settles, rolls, launches
+// missiles, dashes, brakes for the spike spin and spits a split bullet, is knocked down once and worn down by
+// blows until it burns out. The table pins each change of state by the frame (counted from the head's first
+// update), the head's position and its hit points, so every speed, turning point and brake of the fight shows.
+TEST_F(RollingHeadTest, AWholeFightFromTheOpeningGatesToTheLastExplosionSwitchesNoMap) {
+    PitScene::PlacePlayer(6400, 416); // on the floor of the pit, below the gates' line
+    auto* upper = new RollingHeadGateTask(224, 0);
+    auto* lower = new RollingHeadGateTask(240, 1);
+    ASSERT_TRUE(pit.H.RunUntil([&] { return !pit.H.Tasks<RollingHeadTask>().empty(); }, 100));
+    RollingHeadTask* head = pit.H.Tasks<RollingHeadTask>()[0];
+
+    struct Change {
+        int T, State, X, Y, Hp;
+        bool operator==(const Change&) const = default;
+    };
+    const std::vector<Change> expected = {
+        {0, 0, 6208, 144, 52},     {58, 1, 6208, 344, 52},    {128, 2, 6407, 344, 52},   {129, 4, 6407, 344, 52},
+        {246, 5, 6407, 344, 52},   {321, 6, 6407, 344, 52},   {474, 7, 6000, 424, 52},   {510, 1, 6000, 344, 52},
+        {632, 2, 6408, 344, 52},   {633, 9, 6408, 344, 52},   {654, 10, 6366, 344, 52},  {720, 11, 6208, 344, 52},
+        {894, 1, 6208, 344, 52},   {1084, 2, 6008, 344, 52},  {1085, 4, 6008, 344, 52},  {1202, 5, 6008, 344, 52},
+        {1277, 6, 6008, 344, 52},  {1401, 21, 6390, 424, 51}, {1479, 13, 6281, 424, 51}, {1503, 7, 6281, 424, 51},
+        {1539, 1, 6281, 344, 51},  {1627, 2, 6009, 344, 41},  {1628, 4, 6009, 344, 41},  {1745, 5, 6009, 344, 41},
+        {1820, 6, 6009, 344, 41},  {1973, 7, 6416, 424, 41},  {2009, 1, 6416, 344, 41},  {2131, 2, 6008, 344, 31},
+        {2132, 4, 6008, 344, 31},  {2249, 5, 6008, 344, 31},  {2324, 6, 6008, 344, 31},  {2477, 7, 6415, 424, 31},
+        {2513, 1, 6415, 344, 31},  {2635, 2, 6007, 344, 21},  {2636, 9, 6007, 344, 21},  {2657, 10, 6049, 344, 21},
+        {2720, 11, 6208, 344, 21}, {2894, 1, 6208, 344, 21},  {3084, 2, 6008, 344, 6},   {3085, 3, 6008, 344, 6},
+        {3205, 1, 6008, 344, 6},   {3301, 30, 6348, 343, -4},
+    };
+    std::vector<Change> seen;
+    std::vector<double> splitSpeeds;
+    int t = 0;
+    for (; t < 4000 && !pit.H.Tasks<RollingHeadTask>().empty(); ++t) {
+        if (seen.empty() || head->State != seen.back().State)
+            seen.push_back({t, head->State, int(head->PosX), int(head->PosY), head->Hp});
+        for (SplitBigBulletTask* bullet : pit.H.Tasks<SplitBigBulletTask>())
+            if (bullet->Frame == 1)
+                splitSpeeds.push_back(std::hypot(bullet->VelX, bullet->VelY));
+        // A downward blow during the first dash of the second cycle, then a blow of 5 (doubled against the broken
+        // guard) every second while it rolls.
+        if (t == 1400)
+            Harness::FeedHit(head, PlayerAttack(16));
+        if (t >= 1500 && t % 60 == 0 && head->State == 1 && Frozen == 0)
+            Harness::FeedHit(head, PlayerAttack(10, 5));
+        pit.H.RunFrames(1);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(t, 3478) << "gone 160 frames into its death, after the hit-stop of its last blow";
+    // Thrown at 7 toward the centre and slowed by a tenth in its first frame; seen again, at rest, on the first
+    // frame of its burst.
+    ASSERT_EQ(splitSpeeds.size(), 2u);
+    EXPECT_NEAR(splitSpeeds[0], 6.3, 1e-9);
+    EXPECT_EQ(splitSpeeds[1], 0.0);
+    // The gates shut behind the player for good; the defeat asks for no map.
+    EXPECT_EQ(upper->State, 3);
+    EXPECT_EQ(lower->State, 3);
+    EXPECT_EQ(PitScene::TileAt(0, GateX, 232), 16);
+    EXPECT_EQ(PitScene::TileAt(0, GateX + 112, 248), 16);
+    EXPECT_EQ(GameMode, 0);
+    EXPECT_EQ(PendingSubMap, -1);
+    EXPECT_EQ(Current().StageValue, 31);
+}
