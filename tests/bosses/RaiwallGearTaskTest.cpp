@@ -15,6 +15,7 @@
 #include "enemies/EnemyBulletTask.h"
 #include "enemies/EnemyDoor3Task.h"
 #include "platform/Platform.h"
+#include "tests/bosses/ArenaFixture.h"
 #include "tests/bosses/RaiwallArena.h"
 
 #include <gtest/gtest.h>
@@ -678,4 +679,56 @@ TEST(RaiwallGearTask, AnotherKeptTaskSwitchWhileItWaitsLeavesItsCollidersWithIt)
     arena.Step(3);
     ASSERT_NE(boss->SideCollider[1], nullptr);
     EXPECT_EQ(int(boss->SideCollider[1]->PosX), int(boss->PosX) + 80);
+}
+
+// The whole fight through the real frame loop, on an arena whose map names the next one: the boss waits for the
+// lock, enters and stretches its rail, runs its pattern twice round, is knocked down once, recovers, and is worn
+// down by blows until it bursts and leads on to the next map with the tasks kept. The table pins each change of
+// state by the frame (counted from the lock), the body's position and its hit points.
+TEST(RaiwallGearTask, AWholeFightFromTheLockToTheNextMap) {
+    ArenaLayout layout;
+    layout.WidthTiles = 540;
+    layout.CameraX = View;
+    layout.Stage = 31;
+    layout.NextStage = 32;
+    layout.Graphic = "raiwall";
+    layout.FloorRow = [](int) { return 16; };
+    Arena arena(layout);
+    ScrollMinX = View;
+    ScrollMaxX = View + 512;
+    arena.PlaceObserver(8300, 208); // on the floor below the rail
+    auto* boss = new RaiwallGearTask();
+    arena.Step();
+    Maps[CurrentMap].ScrollLock = LockLeft;
+
+    struct Change {
+        int T, State, X, Y, Hp;
+        bool operator==(const Change&) const = default;
+    };
+    const std::vector<Change> expected = {
+        {0, 0, 8280, -288, 48},   {1, 1, 8280, -131, 48},   {100, 2, 8280, 32, 48},   {364, 3, 8280, 32, 48},
+        {474, 4, 8399, 32, 48},   {684, 5, 8176, 32, 48},   {836, 6, 8176, 112, 48},  {972, 7, 8176, 32, 48},
+        {1102, 8, 8280, 32, 48},  {1366, 2, 8280, 32, 48},  {1630, 3, 8280, 32, 48},  {1740, 4, 8330, 32, 48},
+        {1901, 20, 8223, 44, 47}, {1918, 9, 8223, 44, 47},  {1959, 10, 8225, 44, 47}, {2080, 3, 8384, 32, 44},
+        {2190, 4, 8269, 32, 38},  {2400, 5, 8384, 32, 29},  {2556, 6, 8384, 112, 14}, {2692, 7, 8384, 32, 2},
+        {2701, 30, 8381, 32, -4}, {2950, 31, 8280, 64, -4},
+    };
+    std::vector<Change> seen;
+    int t = 0;
+    for (; t < 4000 && !arena.H.Tasks<RaiwallGearTask>().empty(); ++t) {
+        if (seen.empty() || boss->State != seen.back().State)
+            seen.push_back({t, boss->State, int(boss->PosX), int(boss->PosY), boss->Hp});
+        // A downward blow while it crosses, then a blow of 3 (doubled against the broken guard) every second.
+        if (t == 1900)
+            FeedAttackId(boss, 16);
+        if (t >= 2000 && t % 60 == 0 && Frozen == 0 && boss->State < 20)
+            FeedAttackId(boss, 10, 3);
+        arena.Step();
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(t, 3042) << "gone at frame 91 of its burst";
+    EXPECT_EQ(Maps[CurrentMap].StageValue, 32) << "the next map, loaded by the hit-stop of the last blow";
+    EXPECT_EQ(GameMode, 0);
+    EXPECT_EQ(ScrollX, View);
+    EXPECT_TRUE(arena.H.Tasks<RaiwallGearWallTask>().empty()) << "the walls end with the arena's map";
 }
