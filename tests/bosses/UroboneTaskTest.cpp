@@ -257,3 +257,45 @@ TEST(UroboneTaskTest, TheHeadIsDrawnBehindOrInFrontOfThePillarByItsLayer) {
 }
 
 } // namespace
+
+// The whole fight through the real frame loop: the serpent swims in, fires its lasers at the centre, spirals down
+// the left pillar and up the right one into the hover and the hop, comes back along the top for the lasers, is
+// knocked down to the floor once, and is worn down by blows until it sheds its body, flies to the right pillar,
+// leaves the bridge tree there and leads on to the next map with the tasks kept. The table pins each change of
+// state by the frame, the head's position and its hit points.
+TEST(UroboneTaskTest, AWholeFightFromTheSwimInToTheNextMap) {
+    Arena arena(ForestArena());
+    UroboneTask* boss = SwimIn(arena);
+
+    struct Change {
+        int T, State, X, Y, Hp;
+        bool operator==(const Change&) const = default;
+    };
+    const std::vector<Change> expected = {
+        {0, 0, 6656, -8, 60},      {55, 3, 6352, -8, 60},     {306, 0, 6346, -8, 60},    {355, 1, 6178, -6, 60},
+        {471, 0, 6197, 176, 60},   {565, 2, 6539, 174, 60},   {589, 4, 6516, 137, 60},   {600, 5, 6493, 127, 60},
+        {1018, 6, 6493, 127, 60},  {1088, 2, 6493, 125, 60},  {1173, 0, 6507, -8, 60},   {1205, 3, 6352, -8, 60},
+        {1401, 20, 6352, 4, 59},   {1433, 21, 6358, 176, 59}, {1495, 10, 6467, 176, 59}, {1617, 2, 6179, 174, 51},
+        {1876, 0, 6163, 176, 23},  {1977, 2, 6541, 174, 15},  {2001, 4, 6517, 137, 7},   {2012, 5, 6494, 127, 7},
+        {2041, 30, 6490, 126, -1}, {2093, 31, 6346, 90, -1},  {2374, 32, 6415, 8, -1},   {2444, 33, 6271, 3, -1},
+    };
+    std::vector<Change> seen;
+    int t = 0;
+    for (; t < 4000 && !arena.H.Tasks<UroboneTask>().empty(); ++t) {
+        if (seen.empty() || boss->State != seen.back().State)
+            seen.push_back({t, boss->State, int(boss->PosX), int(boss->PosY), boss->Hp});
+        // A downward blow during the second round of lasers, then a blow of 4 (doubled against the broken guard)
+        // every second.
+        if (t == 1400)
+            Strike(boss, 16);
+        if (t >= 1500 && t % 60 == 0 && Frozen == 0 && boss->State < 20)
+            Strike(boss, 10, 4);
+        arena.Step();
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(t, 2500);
+    EXPECT_EQ(Maps[CurrentMap].StageValue, 22) << "the next map, loaded by the hit-stop of the last blow";
+    EXPECT_EQ(GameMode, 0);
+    auto trees = arena.H.Tasks<BridgeTreeTask>();
+    ASSERT_EQ(trees.size(), 1u) << "the bridge tree outlives the switch";
+}
