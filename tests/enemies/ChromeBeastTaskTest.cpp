@@ -344,6 +344,7 @@ TEST_F(ChromeBeastTest, TheBeastMaterialisesFallsHopsThreeTimesTowardThePlayerUn
         EXPECT_NEAR(bullets[i]->VelX, shots[i].Speed * std::sin(shots[i].Angle), 1e-9) << i;
         EXPECT_NEAR(bullets[i]->VelY, -shots[i].Speed * std::cos(shots[i].Angle), 1e-9) << i;
         EXPECT_EQ(bullets[i]->Flip, shots[i].Flip) << i;
+        EXPECT_EQ(bullets[i]->Kind, 0) << i;
         EXPECT_NEAR(bullets[i]->PosX, bx, 8) << i;
         EXPECT_NEAR(bullets[i]->PosY, by, 8) << i;
     }
@@ -352,19 +353,118 @@ TEST_F(ChromeBeastTest, TheBeastMaterialisesFallsHopsThreeTimesTowardThePlayerUn
     EXPECT_EQ(Live, 0) << "gone with it";
 }
 
-TEST_F(ChromeBeastTest, ABeastThatBurstsFarOutsideTheViewDiesSilently) {
-    Start();
-    ChromeBeastTask* beast = DropBeast();
-    h.RunFrames(8);
-    // Past its curl: it bursts at frame 40 of state 6 wherever it is.
-    beast->VelX = beast->VelY = 0.0;
-    beast->State = ChromeBeastTask::Burst;
-    beast->Frame = 0;
-    HoldView(0, 400); // the beast is more than 80 px above the view
-    h.RunFrames(42);
-    EXPECT_TRUE(h.Tasks<ChromeBeastTask>().empty());
-    EXPECT_TRUE(h.Tasks<EnemyBulletTask>().empty());
-    EXPECT_TRUE(h.Tasks<ExplodeCircle2Task>().empty());
+TEST_F(ChromeBeastTest, ARunnerCurlsUpWithinOneHundredFortyFourPixelsOfThePlayerOrFortyEightOfTheViewsEdge) {
+    struct Case {
+        const char* Name;
+        int StartX;          // where it is dropped; it hops three times toward the player from there
+        double PlayerCentre; // moved there once it runs
+        double CurlX;        // where it curls up
+        int CurlFrame;       // the frame of its run on which it curls up
+    } cases[] = {
+        // 144.48 px from the player a frame earlier, 141.98 px when it curls.
+        {"the player ahead, to the right", 60, 578.3, 436.32062715624897, 53},
+        {"the player ahead, to the left", 452, -58.8, 83.179372843751707, 50},
+        // Past x 464 (512 - 48) and below x 48 of the view.
+        {"the view's right edge first", 60, 700, 466.32062715624897, 65},
+        {"the view's left edge first", 452, -200, 45.679372843751707, 65},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start();
+        PlacePlayerCentre(c.PlayerCentre < 240 ? 0 : 480, 240);
+        ChromeBeastTask* beast = new ChromeBeastTask(c.StartX, 56, &Live);
+        ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Run; }, 600));
+        PlacePlayerCentre(c.PlayerCentre, 240);
+        int runFrame = 0;
+        ASSERT_TRUE(h.RunUntil(
+            [&] {
+                if (beast->State == ChromeBeastTask::Run)
+                    runFrame = beast->Frame;
+                return beast->State == ChromeBeastTask::CurlUp;
+            },
+            200));
+        EXPECT_DOUBLE_EQ(beast->PosX, c.CurlX);
+        EXPECT_EQ(runFrame, c.CurlFrame);
+        ClearEnemies();
+        Live = 0;
+    }
+}
+
+TEST_F(ChromeBeastTest, ABallFallsThroughRockUntilItsTwentyEightPixelBoxHasOnceBeenClearOfIt) {
+    // Once clear of rock its draw layer comes forward to 14 and it meets the map: beside a wall, its 32-px box
+    // stands on the wall's edge at once; still in rock, it falls through the floor and is gone 448 px below.
+    struct Case {
+        const char* Name;
+        int FirstRow, LastRow, FirstColumn, LastColumn; // the rock
+        int X, Y;                                       // where it is dropped
+        int ClearAt;                                    // frame of the fall on which it is clear, -1 never
+        int Frames;                                     // of the fall, until it stands or is gone
+        double RestY;                                   // where it first stands, or where it is last seen
+    } cases[] = {
+        {"wall on the left, 14 px off", 0, 15, 12, 12, 222, 56, 0, 2, 44},
+        {"wall on the left, touching", 0, 15, 12, 12, 221, 56, -1, 75, 449},
+        {"wall on the right, 14 px off", 0, 15, 15, 15, 225, 56, 0, 2, 44},
+        {"wall on the right, touching", 0, 15, 15, 15, 226, 56, -1, 75, 449},
+        {"rock above, 14 px off", 2, 4, 10, 17, 224, 94, 0, 35, 236},
+        {"rock above, touching", 2, 4, 10, 17, 224, 93, 4, 35, 236},
+        {"rock below, 18 px off", 5, 6, 10, 17, 224, 61, 0, 2, 60},
+        {"rock below, touching", 5, 6, 10, 17, 224, 62, 22, 40, 236},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> rows = FlatFloor();
+        for (int row = c.FirstRow; row <= c.LastRow; ++row)
+            for (int col = c.FirstColumn; col <= c.LastColumn; ++col)
+                rows[row][col] = '#';
+        Start({23, rows, {}, {}});
+        PlacePlayerCentre(c.X, 240); // straight below: it does not hop aside before the test ends
+        ChromeBeastTask* beast = new ChromeBeastTask(c.X, c.Y, &Live);
+        ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Airborne; }, 20));
+        int clearAt = -1, fall = 0;
+        for (; fall < 120 && beast->State == ChromeBeastTask::Airborne && !beast->DeadFlag; ++fall) {
+            if (clearAt < 0 && beast->DrawLayer == 14)
+                clearAt = fall;
+            h.RunFrames(1);
+        }
+        EXPECT_EQ(clearAt, c.ClearAt);
+        EXPECT_EQ(fall, c.Frames);
+        EXPECT_EQ(beast->PosY, c.RestY);
+        EXPECT_EQ(beast->DeadFlag != 0, c.ClearAt < 0);
+        ClearEnemies();
+        Live = 0;
+    }
+}
+
+TEST_F(ChromeBeastTest, ABeastBurstsOnlyWithinEightyPixelsOfTheViewAndOtherwiseDiesSilently) {
+    struct Case {
+        int Dx, Dy; // its position less the view's at the moment it bursts
+        bool Bursts;
+    } cases[] = {
+        {200, 180, true}, {591, 180, true},  {592, 180, false}, {-79, 180, true},  {-80, 180, false},
+        {200, 367, true}, {200, 368, false}, {200, -79, true},  {200, -80, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Dx << "," << c.Dy);
+        Start();
+        ChromeBeastTask* beast = DropBeast();
+        ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Grounded; }, 100));
+        // As if past its curl, standing on the floor: it bursts at frame 40 of state 6 wherever it is.
+        beast->State = ChromeBeastTask::Burst;
+        beast->Frame = 0;
+        ASSERT_TRUE(h.RunUntil([&] { return beast->Frame == 40; }, 50));
+        ASSERT_EQ(beast->PosX, 224.0);
+        ASSERT_EQ(beast->PosY, 236.0);
+        HoldView(224 - c.Dx, 236 - c.Dy);
+        h.RunFrames(1);
+        EXPECT_TRUE(beast->DeadFlag);
+        EXPECT_EQ(h.Tasks<EnemyBulletTask>().size(), c.Bursts ? 6u : 0u);
+        EXPECT_EQ(h.Tasks<ExplodeCircle2Task>().size(), c.Bursts ? 2u : 0u);
+        ClearEnemies();
+        for (ExplodeCircle2Task* burst : h.Tasks<ExplodeCircle2Task>())
+            burst->DeadFlag = 1;
+        h.RunFrames(1);
+        Live = 0;
+    }
 }
 
 TEST_F(ChromeBeastTest, AStunnedRunnerBecomesABallAndBurstsFortyFramesAfterTheStunWithoutUnfolding) {
@@ -474,6 +574,28 @@ TEST_F(ChromeBeastTest, TheFactoryPlacesTheHatchAndAMapSwitchDeletesItWithItsBea
         EXPECT_TRUE(scene.Tasks<ChromeBeastGeneratorLightSignTask>().empty()) << keep;
         scene.RunFrames(2);
     }
+}
+
+TEST_F(ChromeBeastTest, TheBeastIsDrawnCentredOnItsPositionAsABallAndThenAsARunner) {
+    WriteCoordinateSheet(h, "enemy9");
+    Start({23, FlatFloor(), {}, {"enemy9"}});
+    ChromeBeastTask* beast = DropBeast();
+    struct Probe {
+        int Dx, Dy; // from its position
+    };
+    const Probe probes[] = {{-23, -23}, {0, 0}, {10, -5}, {22, 22}};
+    // Materialised, not yet turned: the ball (0, 16) 48 x 48 at scale 1 about (224, 56).
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Airborne; }, 20));
+    ASSERT_EQ(beast->Angle, 0.0);
+    for (const Probe& p : probes)
+        EXPECT_EQ(h.Pixel(224 + p.Dx, 56 + p.Dy), SheetPixel(0 + 24 + p.Dx, 16 + 24 + p.Dy)) << p.Dx << "," << p.Dy;
+    // Unfolding on the floor: (48, 0) 48 x 64 about its position, 32 px above the floor.
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Unfold; }, 400));
+    const int x = int(beast->PosX), y = int(beast->PosY);
+    ASSERT_EQ(y, 256 - 32);
+    ASSERT_EQ(beast->Flip, 0);
+    for (const Probe& p : probes)
+        EXPECT_EQ(h.Pixel(x + p.Dx, y + p.Dy), SheetPixel(48 + 24 + p.Dx, 0 + 32 + p.Dy)) << p.Dx << "," << p.Dy;
 }
 
 TEST_F(ChromeBeastTest, TheHatchDrawsItsShutterStripsAndItsLampsMirroredOnBothSides) {
