@@ -165,6 +165,30 @@ TEST_F(ChromeBeastTest, AHatchWithAPhaseBelowFortyNeverSignalsAndAFarOneLetsItsM
     EXPECT_LE(h.Tasks<ChromeBeastGeneratorLightSignTask>().size(), lights) << "no new lights";
 }
 
+TEST_F(ChromeBeastTest, TheHatchOpensWithin480PxOfTheViewAndSwingsOnlyOnScreen) {
+    struct Case {
+        int Dx, Dy; // the hatch's position less the view's
+        bool Opens, Swings;
+    } cases[] = {
+        {991, 100, true, false}, {992, 100, false, false}, {-543, 100, true, false}, {-544, 100, false, false},
+        {543, 100, true, true},  {544, 100, true, false},  {-95, 100, true, true},   {-96, 100, true, false},
+        {200, 335, true, true},  {200, 336, true, false},  {200, -95, true, true},   {200, -96, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Dx << "," << c.Dy);
+        Start();
+        HoldView(HatchX - c.Dx, HatchY - c.Dy);
+        auto* hatch = new ChromeBeastGeneratorTask(HatchX, HatchY, 50);
+        h.RunFrames(51);
+        EXPECT_EQ(hatch->State, c.Opens ? ChromeBeastGeneratorTask::Opening : ChromeBeastGeneratorTask::Closed);
+        h.RunFrames(1);
+        // Started on this frame: one frame into the sound (an earlier case's may still be playing on).
+        EXPECT_EQ(HeadlessSoundPosition(SeHandles[SeSwing]) == 735, c.Swings);
+        hatch->DeadFlag = 1;
+        ClearEnemies();
+    }
+}
+
 TEST_F(ChromeBeastTest, TwoLiveBeastsStopTheHatchAndAKnockedDownOneNoLongerCounts) {
     Start();
     auto* hatch = new ChromeBeastGeneratorTask(HatchX, HatchY, 50);
@@ -617,8 +641,12 @@ TEST_F(ChromeBeastTest, TheHatchDrawsItsShutterStripsAndItsLampsMirroredOnBothSi
         {2, 36, 242, 84},       // the lower lamp pieces
         {48 + 2, 20, 253, 84},
     };
+    // Nothing right of the hatch's 64 px or below its tenth strip.
+    const int bare[][2] = {{64, 20}, {20, 48}};
     for (const Probe& p : closed)
         EXPECT_EQ(h.Pixel(HatchX + p.Dx, HatchY + p.Dy), SheetPixel(p.SrcX, p.SrcY)) << p.Dx << "," << p.Dy;
+    for (const auto& at : bare)
+        EXPECT_EQ(h.Pixel(HatchX + at[0], HatchY + at[1]), 0xFF000000u) << at[0] << "," << at[1];
     ASSERT_TRUE(h.RunUntil([&] { return hatch->ShutterCount == 0; }, 100));
     EXPECT_NE(h.Pixel(HatchX + 20, HatchY + 30), SheetPixel(212, 16 + 22)) << "open: no strips";
     EXPECT_EQ(h.Pixel(HatchX + 3, HatchY + 3), SheetPixel(192 + 3, 67)) << "open: the lamps show 192";
