@@ -220,10 +220,17 @@ TEST_F(ChromeBeastTest, PipeLightsStepEachPipeCellUpTwoShadesAndBackAsTheyPass) 
     cell(7) = 5;
     cell(8) = 233;
     cell(9) = 217;
-    auto* on1 = new ChromeBeastGeneratorLightSignTask(216, 96, 1, 0, 0);
-    new ChromeBeastGeneratorLightSignTask(216, 96, 1, 0, 6);
-    new ChromeBeastGeneratorLightSignTask(216, 96, 0, 0, 12);
-    new ChromeBeastGeneratorLightSignTask(216, 96, 0, 0, 18);
+    cell(10) = 232;
+    // The same pipe piece in the layer's first column.
+    uint8_t& edge = pipe->Tiles[6 * pipe->Width];
+    edge = 200;
+    for (int x : {216, 8}) {
+        new ChromeBeastGeneratorLightSignTask(x, 96, 1, 0, 0);
+        new ChromeBeastGeneratorLightSignTask(x, 96, 1, 0, 6);
+        new ChromeBeastGeneratorLightSignTask(x, 96, 0, 0, 12);
+        new ChromeBeastGeneratorLightSignTask(x, 96, 0, 0, 18);
+    }
+    auto* on1 = h.FindTask<ChromeBeastGeneratorLightSignTask>();
     h.RunFrames(1);
     EXPECT_EQ(on1->State, 1);
     EXPECT_EQ(cell(6), 200);
@@ -234,6 +241,7 @@ TEST_F(ChromeBeastTest, PipeLightsStepEachPipeCellUpTwoShadesAndBackAsTheyPass) 
     EXPECT_EQ(cell(6), 216);
     h.RunFrames(6);
     EXPECT_EQ(cell(6), 232) << "the second pulse";
+    EXPECT_EQ(edge, 232);
     EXPECT_EQ(cell(7), 5) << "not a pipe piece: left alone";
     EXPECT_FALSE(on1->DeadFlag) << "it runs on past it";
     h.RunFrames(30);
@@ -242,6 +250,8 @@ TEST_F(ChromeBeastTest, PipeLightsStepEachPipeCellUpTwoShadesAndBackAsTheyPass) 
     // The lit row is never raised, so a piece that was lit or half lit ends darker than it was.
     EXPECT_EQ(cell(8), 201);
     EXPECT_EQ(cell(9), 201);
+    EXPECT_EQ(cell(10), 200);
+    EXPECT_EQ(edge, 200);
 }
 
 TEST_F(ChromeBeastTest, ALightSignDiesWhereTheGroundLayerHoldsAPlainSolidTile) {
