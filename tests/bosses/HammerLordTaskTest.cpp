@@ -611,3 +611,79 @@ TEST_F(HammerLordTaskTest, TheBurningHeadGlowsInsideItsFlameFrame) {
     EXPECT_NE(hot, cold) << "the glow border lies over the head's edge";
     EXPECT_EQ(A.H.Pixel(sx + 20, sy + 20), HammerSheetColour(336 + 20, 192 + 20)) << "and leaves its middle alone";
 }
+
+// The whole fight as the stage event starts it: the hop in, one full round of its attacks with the player standing
+// still left of the middle, then blows fed one at a time until it is beaten, its defeat and the kept switch to the
+// next map. Each state is stamped with the frame of the fight in which the boss entered it and where it stood.
+TEST_F(HammerLordTaskTest, AWholeFightFromTheHopInToTheMapSwitch) {
+    HammerArena::PlacePlayer(2200, 176, true); // its centre x is 2216
+    auto* boss = new HammerLordTask();
+    struct Entry {
+        int State;
+        int Frame;
+        double X, Y;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> timeline{{boss->State, 0, boss->PosX, boss->PosY}};
+    for (int frame = 1; frame <= 774; ++frame) {
+        A.Step();
+        if (boss->State != timeline.back().State)
+            timeline.push_back({boss->State, frame, boss->PosX, boss->PosY});
+    }
+    const std::vector<Entry> expected = {
+        {0, 0, 2688, 96},    // built above the right of the arena
+        {1, 1, 2688, 96},    // a low hop to x 2576
+        {0, 42, 2520, 96},   //
+        {2, 43, 2520, 96},   // the hammer ignites
+        {3, 95, 2520, 96},   // the slam, facing left from the right half
+        {4, 229, 2520, 96},  // drags the hammer to the left wall
+        {5, 381, 2174, 96},  // 16 px back from the wall; the hammer is raised
+        {1, 403, 2174, 96},  // a high jump onto the player
+        {6, 474, 2160, 96},  // orbs
+        {5, 617, 2160, 96},  //
+        {1, 639, 2160, 96},  // onto the player again
+        {5, 710, 2160, 96},  //
+        {1, 732, 2160, 96},  // the second landing: back to the side it faces, a low hop as it stands there
+        {0, 773, 2104, 96},  //
+        {2, 774, 2104, 96},  // and the round begins again
+    };
+    EXPECT_EQ(timeline, expected);
+    ASSERT_NE(A.H.FindTask<BossLifeGaugeTask>(), nullptr);
+
+    // Blows of 10 a piece, each a new attack once the hit-stop has passed; the guard breaks under the second,
+    // after which each blow counts double.
+    std::vector<int> hp;
+    while (boss->Hp > 0 && hp.size() < 10) {
+        HammerArena::FeedAttackId(boss, 10, 10);
+        A.Step();
+        hp.push_back(boss->Hp);
+        if (boss->Hp <= 0)
+            break;
+        ASSERT_TRUE(A.Thaw());
+        A.Step();
+    }
+    EXPECT_EQ(hp, (std::vector<int>{58, 48, 28, 8, -12}));
+    EXPECT_EQ(boss->State, 30);
+    EXPECT_EQ(ClearEnemyShots, 1);
+    EXPECT_EQ(GeneratorsEnabled, 0);
+    EXPECT_EQ(PendingSubMap, 1) << "for the defeat's hit-stop to load";
+    EXPECT_GE(HitStopRequest, 15);
+
+    ASSERT_TRUE(A.H.RunUntil([&] { return boss->Frame == 218; }, 300));
+    EXPECT_EQ(Current().StageValue, 31) << "still on the arena through frame 217";
+    A.Step();
+    EXPECT_EQ(boss->Frame, 219);
+    EXPECT_EQ(Current().StageValue, 32) << "the switch asked for on frame 218 has happened";
+    EXPECT_EQ(boss->PosX, 2104.0 + HammerArena::NextCameraX - HammerArena::CameraX);
+    EXPECT_EQ(boss->PosY, 96.0 + HammerArena::NextCameraY);
+    EXPECT_EQ(A.H.FindTask<HammerAwayTask>(), nullptr);
+    A.Step();
+    EXPECT_EQ(boss->DeadFlag, 0);
+    A.Step();
+    EXPECT_EQ(boss->DeadFlag, 1) << "on frame 220";
+    EXPECT_NE(A.H.FindTask<HammerAwayTask>(), nullptr);
+    EXPECT_EQ(A.H.Tasks<FallingObjectTask>().size(), 5u);
+    A.Step();
+    EXPECT_EQ(A.H.FindTask<HammerLordTask>(), nullptr);
+    EXPECT_EQ(ClearEnemyShots, 0);
+}
