@@ -631,21 +631,21 @@ TEST_F(HammerLordTaskTest, AWholeFightFromTheHopInToTheMapSwitch) {
             timeline.push_back({boss->State, frame, boss->PosX, boss->PosY});
     }
     const std::vector<Entry> expected = {
-        {0, 0, 2688, 96},    // built above the right of the arena
-        {1, 1, 2688, 96},    // a low hop to x 2576
-        {0, 42, 2520, 96},   //
-        {2, 43, 2520, 96},   // the hammer ignites
-        {3, 95, 2520, 96},   // the slam, facing left from the right half
-        {4, 229, 2520, 96},  // drags the hammer to the left wall
-        {5, 381, 2174, 96},  // 16 px back from the wall; the hammer is raised
-        {1, 403, 2174, 96},  // a high jump onto the player
-        {6, 474, 2160, 96},  // orbs
-        {5, 617, 2160, 96},  //
-        {1, 639, 2160, 96},  // onto the player again
-        {5, 710, 2160, 96},  //
-        {1, 732, 2160, 96},  // the second landing: back to the side it faces, a low hop as it stands there
-        {0, 773, 2104, 96},  //
-        {2, 774, 2104, 96},  // and the round begins again
+        {0, 0, 2688, 96},   // built above the right of the arena
+        {1, 1, 2688, 96},   // a low hop to x 2576
+        {0, 42, 2520, 96},  //
+        {2, 43, 2520, 96},  // the hammer ignites
+        {3, 95, 2520, 96},  // the slam, facing left from the right half
+        {4, 229, 2520, 96}, // drags the hammer to the left wall
+        {5, 381, 2174, 96}, // 16 px back from the wall; the hammer is raised
+        {1, 403, 2174, 96}, // a high jump onto the player
+        {6, 474, 2160, 96}, // orbs
+        {5, 617, 2160, 96}, //
+        {1, 639, 2160, 96}, // onto the player again
+        {5, 710, 2160, 96}, //
+        {1, 732, 2160, 96}, // the second landing: back to the side it faces, a low hop as it stands there
+        {0, 773, 2104, 96}, //
+        {2, 774, 2104, 96}, // and the round begins again
     };
     EXPECT_EQ(timeline, expected);
     ASSERT_NE(A.H.FindTask<BossLifeGaugeTask>(), nullptr);

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -309,4 +312,103 @@ TEST(WingedWarriorTaskTest, ASpreadWingIsDrawnOnlyWhileTheArmsAreLowered) {
     }
 }
 
+} // namespace
+
+namespace {
+// The whole fight as the stage event starts it: the drop onto the left post, one full round of its attacks with the
+// player standing still left of the middle, then blows fed one at a time until it is beaten on the ground, and the
+// kept switch to the next map on frame 158 of its defeat. Each state is stamped with the frame of the fight in which
+// the boss entered it and where it stood.
+TEST(WingedWarriorTaskTest, AWholeFightFromTheDropToTheMapSwitch) {
+    Arena arena(WingArena());
+    arena.PlaceObserver(CameraX + 100, 240);
+    auto* boss = new WingedWarriorTask(6968, 0);
+    struct Entry {
+        int State, Frame;
+        double X, Y;
+    };
+    using Shot = std::pair<int, double>; // the frame of the boss's state that fired it, and its speed
+    std::vector<Entry> timeline{{boss->State, 0, boss->PosX, boss->PosY}};
+    std::vector<Shot> fans, barrage;
+    std::vector<int> drops;
+    for (int frame = 1; frame <= 1035; ++frame) {
+        const int state = boss->State, stateFrame = boss->Frame; // as the boss fires during this frame
+        arena.Step();
+        if (boss->State != timeline.back().State)
+            timeline.push_back({boss->State, frame, boss->PosX, boss->PosY});
+        // New shots have had just their first update; the split bolts' own bullets come in other states.
+        for (auto* shot : arena.H.Tasks<EnemyBulletTask>())
+            if (shot->Frame == 1 && (state == 5 || state == 11))
+                (state == 5 ? fans : barrage)
+                    .push_back({stateFrame, std::round(std::hypot(shot->VelX, shot->VelY) * 1e6) / 1e6});
+        for (auto* drop : arena.H.Tasks<SplitBigBulletTask>())
+            if (drop->Frame == 1 && drop->State == 0 && state == 7)
+                drops.push_back(stateFrame);
+    }
+    const Entry expected[] = {
+        {0, 0, 6968, -128},          // built above the view at its left post
+        {1, 40, 6968, 96},           // on the post
+        {2, 58, 6968, 96},           // leaps across with a bolt
+        {1, 135, 7303.98, 96},       //
+        {3, 153, 7303.98, 96},       // leaps to the middle
+        {1, 228, 7105.25, 160},      //
+        {4, 246, 7105.25, 160},      // spreads its wings
+        {5, 265, 7105.25, 160},      // rises with fans
+        {6, 322, 7105.25, 5.8},      // swoops
+        {7, 457, 6908.84, 5},        // sweeps dropping splitting bullets
+        {8, 537, 7316.84, 5},        // dives at the player
+        {9, 686, 7017.16, 139.898},  // climbs and sweeps back
+        {10, 812, 7305.33, 21.0984}, // returns to a post
+        {0, 819, 7304, 21.3984},     // and drops onto it
+        {11, 841, 7304, 96},         // the ground barrage
+        {12, 995, 7304, 96},         //
+        {2, 1035, 7304, 96},         // and the round begins again
+    };
+    ASSERT_EQ(timeline.size(), std::size(expected));
+    for (size_t k = 0; k < timeline.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(timeline[k].State, expected[k].State);
+        EXPECT_EQ(timeline[k].Frame, expected[k].Frame);
+        EXPECT_NEAR(timeline[k].X, expected[k].X, 0.01);
+        EXPECT_NEAR(timeline[k].Y, expected[k].Y, 0.01);
+    }
+    // Fans of six at 2.5 every 12 frames from t = 16 while it rises; five drops 15 frames apart; nine barrage
+    // shots at 3.5.
+    std::vector<Shot> expectedFans;
+    for (int f : {34, 46})
+        for (int n = 0; n < 6; ++n)
+            expectedFans.push_back({f, 2.5});
+    EXPECT_EQ(fans, expectedFans);
+    EXPECT_EQ(drops, (std::vector<int>{18, 33, 48, 63, 78}));
+    std::vector<Shot> expectedBarrage;
+    for (int n = 0; n < 9; ++n)
+        expectedBarrage.push_back({90 + 8 * n, 3.5});
+    EXPECT_EQ(barrage, expectedBarrage);
+
+    // Blows of 10 a piece, each a new attack once the hit-stop has passed.
+    std::vector<int> hp;
+    while (boss->Hp > 0 && hp.size() < 10) {
+        Strike(boss, 10, 10);
+        arena.Step();
+        hp.push_back(boss->Hp);
+        if (boss->Hp <= 0)
+            break;
+        ASSERT_TRUE(arena.StepUntil([] { return Frozen == 0 && HitStopRequest == 0; }, 100));
+        arena.Step();
+    }
+    EXPECT_EQ(hp, (std::vector<int>{34, 24, 4, -16}));
+    EXPECT_EQ(boss->State, 30) << "beaten on the ground";
+    EXPECT_EQ(PendingSubMap, 1);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->Frame == 158; }, 300));
+    EXPECT_EQ(Current().StageValue, 21) << "still on the arena through frame 157";
+    arena.Step();
+    EXPECT_EQ(boss->Frame, 159);
+    EXPECT_EQ(Current().StageValue, 22) << "the switch asked for on frame 158 has happened";
+    EXPECT_EQ(boss->GuardCollider, nullptr);
+    arena.Step();
+    EXPECT_EQ(boss->DeadFlag, 0);
+    arena.Step();
+    EXPECT_EQ(boss->DeadFlag, 1) << "on frame 160";
+    EXPECT_EQ(Alive<FallingObjectTask>(arena.H).size(), 7u);
+}
 } // namespace
