@@ -18,6 +18,9 @@
 #include "tests/enemies/WaterfallScene.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 using namespace WaterfallScene;
 
@@ -338,4 +341,75 @@ TEST_F(DredgerTest, GlideThatStartsOnItsTargetRestsAtOnceInsteadOfGatheringSpeed
     EXPECT_EQ(body->AfterState, DredgerTask::GlideLeft);
     EXPECT_EQ(body->VelX, 0.0);
     EXPECT_EQ(body->PosX, ScrollX + 256 - 112);
+}
+
+// The whole fight as the stage event starts it: the intro with its jumpers, the emergence, one full round of its
+// moves with the player standing still in the water at the left, then blows fed one at a time until it is beaten,
+// the kept switch to the next map on frame 308 of its defeat and the sinking there. Each state is stamped with the
+// frame of the fight in which the body entered it and where it stood.
+TEST_F(DredgerTest, AWholeFightFromTheIntroToTheMapSwitchAndTheSinking) {
+    StartArena(true);
+    auto* body = new DredgerTask(0, 0);
+    struct Entry {
+        int State, Frame;
+        double X, Y;
+    };
+    std::vector<Entry> timeline{{body->State, 0, body->PosX, body->PosY}};
+    for (int frame = 1; frame <= 2585; ++frame) {
+        h.RunFrames(1);
+        if (body->State != timeline.back().State)
+            timeline.push_back({body->State, frame, body->PosX, body->PosY});
+    }
+    const Entry expected[] = {
+        {0, 0, 7440, 136},       // the silhouette behind the waterfall
+        {1, 270, 7440, 136},     // emerges with its hands
+        {2, 330, 7440, 136},     // the claw strikes
+        {3, 481, 7440, 136},     // glides right
+        {4, 546, 7586.25, 136},  // waits for its hands
+        {5, 865, 7586.25, 136},  // glides back to the middle
+        {2, 931, 7437.68, 136},  // the claw strikes
+        {6, 1083, 7437.68, 136}, // glides left
+        {4, 1132, 7358.32, 136}, // waits for the slam and the volleys
+        {7, 1676, 7358.32, 136}, // glides back to the middle
+        {8, 1726, 7441.71, 136}, // sweeps the water
+        {2, 2585, 7441.71, 136}, // and the round begins again
+    };
+    ASSERT_EQ(timeline.size(), std::size(expected));
+    for (size_t k = 0; k < timeline.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(timeline[k].State, expected[k].State);
+        EXPECT_EQ(timeline[k].Frame, expected[k].Frame);
+        EXPECT_NEAR(timeline[k].X, expected[k].X, 0.01);
+        EXPECT_NEAR(timeline[k].Y, expected[k].Y, 0.01);
+    }
+
+    std::vector<int> hp;
+    while (body->Hp > 0 && hp.size() < 12) {
+        Strike(body, 10, 10);
+        h.RunFrames(1);
+        hp.push_back(body->Hp);
+        if (body->Hp <= 0)
+            break;
+        ASSERT_TRUE(h.RunUntil([] { return Frozen == 0 && HitStopRequest == 0; }, 100));
+        h.RunFrames(1);
+    }
+    EXPECT_EQ(hp, (std::vector<int>{70, 60, 40, 20, 0})) << "the guard breaks under the second blow";
+    EXPECT_EQ(body->State, DredgerTask::Defeat);
+    EXPECT_EQ(PendingSubMap, 1);
+    ASSERT_TRUE(h.RunUntil([&] { return body->Frame == 308; }, 400));
+    EXPECT_EQ(Current().StageValue, 23) << "still on the arena through frame 307";
+    h.RunFrames(1);
+    EXPECT_EQ(body->Frame, 309);
+    EXPECT_EQ(Current().StageValue, 24) << "the switch asked for on frame 308 has happened";
+    EXPECT_TRUE(h.Tasks<DredgerHandTask>().empty());
+    // On the next map: the core falls out on frame 310, the body fades for 78 frames and sinks for 102.
+    std::vector<std::pair<int, int>> after; // (state, frames since the switch)
+    for (int n = 1; n <= 400 && h.FindTask<DredgerTask>(); ++n) {
+        h.RunFrames(1);
+        if (!h.FindTask<DredgerTask>())
+            after.push_back({-1, n});
+        else if (after.empty() ? body->State != DredgerTask::Defeat : body->State != after.back().first)
+            after.push_back({body->State, n});
+    }
+    EXPECT_EQ(after, (std::vector<std::pair<int, int>>{{31, 2}, {32, 80}, {-1, 182}}));
 }
