@@ -18,6 +18,8 @@
 #include "tests/bosses/ArenaFixture.h"
 #include "tests/bosses/HeliFixture.h"
 #include "tests/core/FixtureFiles.h"
+#include "tests/core/TestTasks.h"
+#include "tests/enemies/StageEnemyFixture.h"
 #include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
@@ -493,4 +495,59 @@ TEST(ValvarmTask, AWholeFightFromTheHatchToTheHelicoptersMapSwitch) {
     EXPECT_EQ(Current().StageValue, 11) << "switched at the end of the helicopter's frame 70";
     EXPECT_EQ(arena.H.FindTask<SiliusBladerTask>(), heli) << "persistent: it came along";
     EXPECT_TRUE(arena.H.Tasks<ValvarmTask>().empty());
+}
+
+TEST(ValvarmTask, ASegmentOutOfTheHatchHurtsThePlayerByTouchWithTheBossesPower) {
+    ValvarmScene s;
+    ValvarmTask* boss = s.Boss;
+    ASSERT_TRUE(s.ReachState(ValvarmTask::Aiming));
+    s.Scene.Step();
+    for (int k = 1; k <= 6; ++k) {
+        ASSERT_NE(boss->SegmentColliders[k - 1], nullptr) << k;
+        // A 2x2 body where the segment hangs still (the arm stays put while the boss aims).
+        auto* body = new ShapeTask(TablePlayer, boss->ArmX[k] - 1, boss->ArmY[k] - 1, ShapeBox, 0, 0, 2, 2);
+        s.Scene.Step();
+        int touches = 0;
+        for (const HitRecord& record : body->Hits)
+            if (record.Kind == HitKindEnemyShot) {
+                ++touches;
+                EXPECT_EQ(record.Power, 2) << "segment " << k;
+            }
+        EXPECT_GE(touches, 1) << "segment " << k;
+        body->DeadFlag = 1;
+        s.Scene.Step();
+    }
+}
+
+TEST(ValvarmTaskDrawing, TheBodyIsDrawnAtItsCentreAndTheChargeSparkBrightensTheArmsTip) {
+    Harness h;
+    StageEnemyFixture::WriteCoordinateSheet(h, "valvarm");
+    h.WriteDataFile("map/arena.txt", HeliMapText(21, 32, 18, {"arena,0,0,0,0"}, {"valvarm"}));
+    ASSERT_TRUE(StartHeliScene(h, "arena"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 120));
+    PlacePlayer(264.0, 240.0); // straight below the perch: the arm points down, the body is not turned
+    auto* boss = new ValvarmTask(320, 150, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return boss->State == ValvarmTask::Aiming; }, 300));
+    ASSERT_TRUE(h.RunUntil([&] { return boss->Charging && boss->ChargeTimer == 10; }, 200));
+    EXPECT_EQ(boss->ArmAngle, 0.0);
+    ASSERT_EQ(boss->ArmTipX, 280);
+    ASSERT_EQ(boss->ArmTipY, 104);
+    auto brighter = [](uint32_t pixel, int add) {
+        uint32_t out = 0xFF000000u;
+        for (int shift : {16, 8, 0})
+            out |= uint32_t(std::min(255, int(pixel >> shift & 255u) + add)) << shift;
+        return out;
+    };
+    // The 78x78 body cell starts at (1, 1) of the sheet, so the body's centre shows sheet pixel (40, 40); the
+    // spark of radius 10 adds 255 - 9 * 10 to every channel around the tip, 32 px below the centre.
+    struct Case {
+        int Dx, Dy; // from the body's centre
+        int Spark;
+    };
+    const Case cases[] = {{-30, -30, 0}, {0, -30, 0},  {30, -30, 0}, {-30, 0, 0}, {0, 0, 0},   {30, 0, 0},
+                          {0, 20, 0},    {0, 32, 165}, {9, 32, 165}, {11, 32, 0}, {-30, 32, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(h.Pixel(280 + c.Dx, 72 + c.Dy),
+                  brighter(StageEnemyFixture::SheetPixel(40 + c.Dx, 40 + c.Dy), c.Spark))
+            << c.Dx << ", " << c.Dy;
 }
