@@ -449,6 +449,7 @@ void ValvarmTask::Draw() {
         SetBlendMode(BlendGlowSoft, LookFlash);
         DrawImageRectRotated(bx, by, SrcX + 1, SrcY + 1, 78, 78, 1.0, ArmAngle, Graphic, 1, 0);
     }
+    // The dark shape in the hatch is drawn plainly, never in the glow that a look change left set.
     SetBlendMode(BlendNone, 0);
     if (ShowSilhouette) {
         SetBrightness(80, 80, 80);

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -332,7 +333,50 @@ TEST_F(HeliBossTest, ANormalDeathBurnsFallsThroughIntoTheNextMapAndBurnsOut) {
     EXPECT_EQ(heli->State, 31);
     StepHeliTo(210);
     EXPECT_EQ(heli->HasRotor, 0) << "the rotor breaks off on frame 210";
+    // Both blades fall, one layer in front of the body, in the blade frames of the stopped rotor: (0, 24 - v)
+    // and (0, v) with v = (RotorFrame + 16) mod 32; the upper one 14 px higher and thrown 2 px/frame faster up.
+    std::vector<FallingObjectTask*> blades;
+    for (FallingObjectTask* piece : h.Tasks<FallingObjectTask>())
+        if (piece->Width == 432)
+            blades.push_back(piece);
+    ASSERT_EQ(blades.size(), 2u);
+    std::sort(blades.begin(), blades.end(), [](auto* a, auto* b) { return a->PosY > b->PosY; });
+    int v = (heli->RotorFrame + 16) % 32;
+    EXPECT_EQ(blades[0]->SrcY, 24 - v);
+    EXPECT_EQ(blades[1]->SrcY, v);
+    for (FallingObjectTask* blade : blades) {
+        EXPECT_EQ(blade->SrcX, 0);
+        EXPECT_EQ(blade->Height, 8);
+        EXPECT_EQ(blade->Flip, heli->Flip);
+        EXPECT_EQ(blade->DrawLayer, heli->DrawLayer - 1);
+        EXPECT_EQ(blade->FallSpeedX, -3.0);
+        EXPECT_EQ(blade->PosX, blades[0]->PosX);
+    }
+    EXPECT_EQ(blades[0]->PosY - blades[1]->PosY, 14.0 + 2.0) << "14 px apart, then one frame at speeds 2 apart";
+    EXPECT_EQ(blades[0]->FallSpeedY - blades[1]->FallSpeedY, 2.0);
     ASSERT_TRUE(h.RunUntil([&] { return heli->State == 32; }, 400));
+    // Ten bursts, each throwing two pieces of the hull left (layer 10) and right (layer 9), up at 5 px/frame.
+    struct Cell {
+        int SrcX, SrcY, W;
+    };
+    const Cell cells[] = {{432, 48, 32}, {464, 48, 32}, {432, 80, 24}, {456, 80, 24}, {480, 80, 24}};
+    int thrown = 0;
+    for (FallingObjectTask* piece : h.Tasks<FallingObjectTask>()) {
+        if (piece->Height != 24 || (piece->SrcY != 48 && piece->SrcY != 80))
+            continue;
+        ++thrown;
+        bool known = false;
+        for (const Cell& c : cells)
+            known = known || (piece->SrcX == c.SrcX && piece->SrcY == c.SrcY && piece->Width == c.W);
+        EXPECT_TRUE(known) << piece->SrcX << ", " << piece->SrcY << " " << piece->Width;
+        EXPECT_EQ(piece->DrawLayer, piece->FallSpeedX < 0.0 ? 10 : 9);
+        double sideways = std::fabs(piece->FallSpeedX) / 0.2;
+        EXPECT_NEAR(sideways, std::round(sideways), 1e-9);
+        EXPECT_GE(sideways, 2.0 - 1e-9);
+        EXPECT_LE(sideways, 10.0 + 1e-9);
+        EXPECT_DOUBLE_EQ(piece->FallSpeedY, -5.0 + 0.15) << "thrown up, then one frame of gravity";
+    }
+    EXPECT_EQ(thrown, 20);
     EXPECT_GT(heli->PosY + 104, 3144.0);
     EXPECT_EQ(heli->HeliWrecked, 1);
     EXPECT_EQ(heli->Graphic, Current().GetGraphic("heli2"));
@@ -372,9 +416,25 @@ TEST_F(HeliBossTest, TheHeavyCrashWaitsForTheLastScreenAndLeavesFourWreckagePiec
     EXPECT_EQ(heli->HasRotor, 0) << "the rotor breaks off on frame 60";
     ASSERT_TRUE(h.RunUntil([&] { return heli->State == 35; }, 300));
     EXPECT_EQ(heli->HeliWrecked, 1);
-    StepHeli();
-    EXPECT_EQ(heli->HeliHasGun, 0) << "the gun breaks off on frame 1";
-    StepHeliTo(89);
+    // Small explosions in layer 15 on even frames below 30 and on every fourth below 90.
+    std::vector<int> burstFrames, expectedBursts;
+    for (int f = 1; f <= 89; ++f)
+        if ((f < 30 && f % 2 == 0) || f % 4 == 0)
+            expectedBursts.push_back(f);
+    while (heli->Frame - 1 < 89) {
+        StepHeli();
+        int f = heli->Frame - 1;
+        if (f == 1)
+            EXPECT_EQ(heli->HeliHasGun, 0) << "the gun breaks off on frame 1";
+        int fresh = 0;
+        for (ExplodeEffectTask* burst : h.Tasks<ExplodeEffectTask>())
+            if (burst->Frame == 1 && burst->DrawLayer == 15)
+                ++fresh;
+        ASSERT_LE(fresh, 1) << f;
+        if (fresh)
+            burstFrames.push_back(f);
+    }
+    EXPECT_EQ(burstFrames, expectedBursts);
     EXPECT_TRUE(h.Tasks<HeliWreckageTask>().empty());
     int x = int(heli->PosX);
     StepHeli();

@@ -286,6 +286,25 @@ void HeliSequenceTest::RunTheEnding(bool nextMapHasHeli) {
         EXPECT_EQ(heli->VelY, -1.0);
         EXPECT_EQ(heli->GunGlow, 0);
         EXPECT_EQ(heli->GunLightAlpha, 0);
+        // Flying off it shrinks by 0.005 a frame to 0.7 and brightens from its silhouette as it recedes; from
+        // frame 40 it dips (VelY 3) and then climbs away to the right.
+        struct Step {
+            int Frame;
+            int32_t Shade;
+            double VelX, VelY;
+        };
+        // (The state's first update is its frame 1: it was entered during the update of frame 80 of the last.)
+        const Step steps[] = {{1, 80, 0.3, -1.0},   {9, 108, 0.3, -1.0},  {19, 144, 0.3, -1.0},
+                              {29, 180, 0.3, -1.0}, {39, 216, 0.3, -1.0}, {40, 220, 0.3, 3.0},
+                              {41, 220, 0.4, 2.9},  {45, 236, 0.8, 2.5},  {49, 248, 1.2, 2.1}};
+        for (const Step& st : steps) {
+            while (heli->Frame - 1 < st.Frame)
+                StepHeli();
+            EXPECT_EQ(heli->HeliShade, st.Shade) << st.Frame;
+            EXPECT_NEAR(heli->VelX, st.VelX, 1e-9) << st.Frame;
+            EXPECT_NEAR(heli->VelY, st.VelY, 1e-9) << st.Frame;
+        }
+        EXPECT_EQ(h.FindTask<StageTitleTask>(), nullptr);
         ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<StageTitleTask>() != nullptr; }, 60));
         EXPECT_EQ(heli->Frame - 1, 50);
         EXPECT_STREQ(h.FindTask<StageTitleTask>()->TitleText, "STAGE 1");
@@ -299,6 +318,8 @@ void HeliSequenceTest::RunTheEnding(bool nextMapHasHeli) {
             },
             400));
         EXPECT_LT(lastY, -104.0) << "gone once above the top of the map";
+        EXPECT_EQ(heli->HeliScale, 0.7);
+        EXPECT_EQ(heli->HeliShade, 255) << "(20 + 52) * 4, held at full brightness";
     }
 }
 

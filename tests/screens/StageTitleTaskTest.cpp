@@ -169,3 +169,25 @@ TEST(StageTitleTask, TheBannerIsTwoMirroredHalvesMeetingAtTheMiddleThatUnfoldToT
     EffectSheet = 0;
     ReleaseHandle(sheet);
 }
+
+TEST(StageTitleTask, TheStageLineIsCentredInTheSmallFontOnRowsSeventySixToEightyThree) {
+    SceneMap map;
+    map.Stage = 23;
+    // Font 0's glyph cells are opaque squares of one colour; nothing else on this scene draws with it.
+    static constexpr uint32_t Ink = 0xFF2080C0u;
+    ScoreAttackScene scene(map, [](Harness& h) {
+        std::vector<uint32_t> pixels(64 * 64, Ink);
+        WritePng(h.DataPath("graphics/font8.png").string(), 64, 64, pixels.data());
+    });
+    ASSERT_TRUE(scene.WaitForFadeIn());
+    auto* title = new StageTitleTask();
+    ASSERT_TRUE(scene.H.RunUntil([&] { return title->State == 2 && title->Frame == 10; }, 200));
+    ASSERT_EQ(title->TitleFlash, 0);
+    ASSERT_EQ(title->TitleAlpha, 255);
+    // "STAGE 2": seven 8-px cells centred on x 256 (228 to 283); the space draws nothing.
+    for (int y = 70; y < 90; ++y)
+        for (int x = 200; x < 312; ++x) {
+            bool inked = y >= 76 && y <= 83 && x >= 228 && x <= 283 && !(x >= 268 && x <= 275);
+            ASSERT_EQ(scene.H.Pixel(x, y) == Ink, inked) << x << ", " << y;
+        }
+}
