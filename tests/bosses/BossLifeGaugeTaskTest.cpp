@@ -263,8 +263,16 @@ TEST(BossLifeGaugeTask, TheWholeBrokenSpellIsReportedOnceWhenTheGuardReArms) {
     EXPECT_EQ(pop->PopEdgeR, 255);
     EXPECT_EQ(pop->PopInWorld, 0);
 
+    // The re-arm flash fades by 17 a frame, out after 15 frames.
+    s.Step(13);
+    EXPECT_EQ(gauge->ReArmFlash[0], 17);
+    s.Step();
+    EXPECT_EQ(gauge->ReArmFlash[0], 0);
+    s.Step();
+    EXPECT_EQ(gauge->ReArmFlash[0], 0);
+
     // The trail now fades out, and reports nothing more.
-    s.Step(70);
+    s.Step(70 - 15);
     EXPECT_EQ(gauge->TrailAlpha[0], 0);
     EXPECT_EQ(s.H().Tasks<PopStrTask>().size(), 1u);
     // Once re-armed the boss takes single damage again.
@@ -509,6 +517,12 @@ TEST(BossLifeGaugeTask, DrawsItsFrameAndMeterFromTheirPlacesInTheSheet) {
         {430, 263, SheetColour(100 - 48 + 5, 11)}, // the full meter's fill, right-aligned
         {472, 263, SheetColour(99, 11)},
         {423, 263, SheetColour(48 + 2, 3)}, // the meter's frame left of the fill
+        // Below the pips, the bar's 6-px segments from (88, 32), 3 px apart leftward from x 472, each drawn over
+        // the right half of the one before it.
+        {477, 277, SheetColour(88 + 5, 32 + 11)}, // segment 0
+        {474, 277, SheetColour(88 + 5, 32 + 11)}, // segment 1, at 469
+        {470, 277, SheetColour(88 + 4, 32 + 11)}, // segment 2, at 466
+        {440, 277, SheetColour(88 + 4, 32 + 11)}, // segment 12, at 436
     };
     for (const Probe& p : armed)
         EXPECT_EQ(s.H().Pixel(p.X, p.Y), p.Colour) << p.X << "," << p.Y;

@@ -17,9 +17,12 @@
 #include "enemies/JumpManTask.h"
 #include "player/TovikEnemyGenerateTask.h"
 #include "player/TovikPlayerTask.h"
+#include "screens/BlackOutOffTask.h"
 #include "tests/bosses/ArenaFixture.h"
 #include "tests/bosses/HeliFixture.h"
+#include "tests/core/FixtureFiles.h"
 #include "tests/core/TestTasks.h"
+#include "tests/enemies/StageEnemyFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -658,4 +661,40 @@ TEST(SiliusBladerBoss, AWholeFightFromTheEntranceToTheSwitchIntoTheMapBelow) {
     EXPECT_EQ(heli->VelY, 0.0);
     EXPECT_EQ(arena.H.FindTask<SiliusBladerTask>(), heli) << "persistent: it came along";
     EXPECT_EQ(BossFight, 0) << "the gauge let the fight go 20 frames after the death";
+}
+
+TEST(SiliusBladerBossDrawing, RotorBodyAndAGunWhoseClearPixelsShowTheBodyBehind) {
+    Harness h;
+    // Every pixel tells where it came from, except the gun's cells (its two looks, its light and its shadow),
+    // which are all clear.
+    std::vector<uint32_t> pixels(512 * 512);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            pixels[y * 512 + x] = y >= 272 && y < 384 && x < 448 ? 0xFF000000u : StageEnemyFixture::SheetPixel(x, y);
+    WritePng(h.DataPath("graphics/heli.png").string(), 512, 512, pixels.data());
+    h.WriteDataFile("map/boss.txt", HeliMapText(11, 64, 36, {"boss,0,0,0,0"}, {"heli"}));
+    ASSERT_TRUE(StartHeliScene(h, "boss"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 120));
+    PlacePlayer(240.0, 0.0);
+    auto* heli = new SiliusBladerTask(0, 60);
+    h.RunFrames(1);
+    ASSERT_EQ(heli->PosX, 207.0);
+    ASSERT_EQ(int(heli->PosY), 163);
+    // The rotor's axis is 54 px left of the centre (x 153): the 16 x 16 mast pieces centred 107 and 121 px up,
+    // the hub 132 px up, the lower blade (frame 0 of the sheet after one turn of 8) 114 px up; the body from
+    // (0, 48) below them; and at the gun's pivot (203, 145) the body shows through the gun's clear pixels.
+    struct Probe {
+        int X, Y;
+        int SheetX, SheetY; // -1: nothing drawn
+    };
+    const Probe probes[] = {
+        {145, 55, 208, 39}, {160, 55, 223, 39},   {144, 55, -1, -1}, {161, 55, -1, -1}, // lower mast
+        {145, 41, 208, 39}, {150, 30, 197, 39},                                         // upper mast, hub
+        {150, 48, 213, 3},  {140, 52, 203, 7},                                          // lower blade
+        {150, 60, 155, 49}, {203, 145, 208, 134},                                       // body, behind the gun
+    };
+    for (const Probe& p : probes) {
+        uint32_t expected = p.SheetX < 0 ? 0xFF000000u : StageEnemyFixture::SheetPixel(p.SheetX, p.SheetY);
+        EXPECT_EQ(h.Pixel(p.X, p.Y), expected) << p.X << ", " << p.Y;
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(WhiteOutExplodeEffectTask, TheHelicoptersWhiteOutIsWhiteAtOnceHoldsAndFadesOverNinetyFrames) {
     BossScene s;
     ASSERT_TRUE(s.Scene.WaitForFadeIn());
@@ -29,7 +31,10 @@ TEST(WhiteOutExplodeEffectTask, TheHelicoptersWhiteOutIsWhiteAtOnceHoldsAndFades
         uint8_t lock = update < 111 ? 15 : 1; // 1 from the update at which the alpha reaches 0
         EXPECT_EQ(Current().ScrollLock, lock) << update;
         if (update <= 21) {
-            EXPECT_EQ(s.H().Pixel(10, 10), 0xFFFFFFFFu) << update;
+            // The whole surface, corner to corner.
+            for (auto [x, y] :
+                 {std::pair{0, 0}, std::pair{10, 10}, std::pair{511, 0}, std::pair{0, 287}, std::pair{511, 287}})
+                EXPECT_EQ(s.H().Pixel(x, y), 0xFFFFFFFFu) << update << " at " << x << ", " << y;
         }
     }
     EXPECT_EQ(s.H().Pixel(10, 10), 0xFF000000u);
