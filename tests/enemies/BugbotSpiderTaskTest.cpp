@@ -11,6 +11,7 @@
 #include "effects/FireEffectTask.h"
 #include "effects/SmallSmokeEffectTask.h"
 #include "enemies/EnemyBulletTask.h"
+#include "tests/enemies/StageEnemyFixture.h"
 #include "tests/harness/Harness.h"
 
 #include <cmath>
@@ -34,13 +35,16 @@ HitRecord Attack(int32_t id, int32_t power = 1) {
 class SpiderTest : public ::testing::Test {
 protected:
     // A generator (kind 61) placed at (x, TargetY) as a start object, so it is built before the first frame.
-    void StartWithGenerator(int x) {
+    void StartWithGenerator(int x, bool withSheet = false) {
         std::string tiles(size_t(MapW) * MapH, '\0');
         for (int col = 0; col < MapW; ++col)
             tiles[size_t(MapH - 1) * MapW + col] = char(16);
         h.WriteDataFile("map/spider.lyr", tiles);
-        h.WriteDataFile("map/spider.txt", "21,64,18,0,-1\n1\nspider,0,0,0,0\n0\n1,0\n" + std::to_string(x) + "," +
-                                              std::to_string(TargetY) +
+        if (withSheet)
+            StageEnemyFixture::WriteCoordinateSheet(h, "enemy6");
+        std::string graphics = withSheet ? "1\nenemy6\n" : "0\n";
+        h.WriteDataFile("map/spider.txt", "21,64,18,0,-1\n1\nspider,0,0,0,0\n" + graphics + "1,0\n" +
+                                              std::to_string(x) + "," + std::to_string(TargetY) +
                                               ",16,16,61,0,0\n1,20\n"
                                               "chip,spider,15,64,18,12,0\n");
         h.WriteDataFile("map/other.txt", SimpleMapText(21, 32, 18, {"other,0,0,0,0"}));
@@ -75,8 +79,8 @@ protected:
     }
 
     // A spider hovering at its height.
-    void StartWithHoveringSpider(int x = 200) {
-        StartWithGenerator(x);
+    void StartWithHoveringSpider(int x = 200, bool withSheet = false) {
+        StartWithGenerator(x, withSheet);
         RunUntilSpider(100);
         ASSERT_NE(Spider, nullptr);
         ASSERT_TRUE(h.RunUntil([&] { return Spider->State == BugbotSpiderTask::Hover; }, 100));
@@ -397,4 +401,132 @@ TEST_F(SpiderTest, SpiderRefusedByAFullTableHoldsNoCountAndTheNextFrameTriesAgai
     h.RunFrames(1);
     EXPECT_NE(FindLiveSpider(), nullptr) << "its wait is long over";
     EXPECT_EQ(Generator->LiveCount, 1);
+}
+
+TEST_F(SpiderTest, SpiderDrawsItsThreadItsBodyAndAChargeFlashThatShowsOnceItShrinks) {
+    using StageEnemyFixture::SheetPixel;
+    StartWithGenerator(200, true);
+    RunUntilSpider(100);
+    ASSERT_NE(Spider, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return Spider->PosY >= 40; }, 60));
+    int y = int(Spider->PosY);
+    // The body (0, 112) at its position; the thread (240, 0) in 16-px pieces from its y up, 16 px right of x.
+    EXPECT_EQ(h.Pixel(200 + 20, y + 30), SheetPixel(20, 112 + 30));
+    EXPECT_EQ(h.Pixel(216 + 5, y - 13), SheetPixel(240 + 5, 3));
+    EXPECT_EQ(h.Pixel(216 + 12, y - 16 - 2), SheetPixel(240 + 12, 14));
+    EXPECT_EQ(h.Pixel(216 - 1, y - 13), 0xFF000000u) << "nothing beside the thread";
+
+    ASSERT_TRUE(h.RunUntil([&] { return Spider->ChargeRadius == 30; }, 200));
+    y = int(Spider->PosY);
+    // The flash is white, additive at 255 - 9 r: nothing at radius 30, a glow once it is smaller.
+    EXPECT_EQ(h.Pixel(200 + 24, y + 65), 0xFF000000u) << "radius 30: alpha 0";
+    h.RunFrames(10);
+    ASSERT_EQ(Spider->ChargeRadius, 20);
+    EXPECT_NE(h.Pixel(200 + 24, y + 57), 0xFF000000u) << "radius 20: alpha 75";
+    EXPECT_EQ(h.Pixel(200 + 24, y + 61), 0xFF000000u) << "outside the circle";
+}
+
+TEST_F(SpiderTest, HoveringSpiderStepsItsLegsThroughThreePosesTwelveFramesEach) {
+    StartWithHoveringSpider(700); // off screen: it never stops to shoot
+    const int poses[4] = {0, 48, 96, 48};
+    for (int i = 0; i < 48; ++i) {
+        h.RunFrames(1);
+        // Frame has moved on by one since the pose was chosen.
+        EXPECT_EQ(Spider->SrcX, poses[((Spider->Frame - 1) / 12) % 4]) << Spider->Frame;
+        EXPECT_EQ(Spider->SrcY, 112);
+    }
+}
+
+TEST_F(SpiderTest, KnockedDownSpiderDropsItsFlashBlinksAndBurstsItsThreadIntoSmoke) {
+    StartWithHoveringSpider();
+    ASSERT_TRUE(h.RunUntil([&] { return Spider->ChargeRadius == 20; }, 200));
+    PlayerVelX = 0.0;
+    Harness::FeedHit(Spider, Attack(10));
+    h.RunFrames(1);
+    ASSERT_EQ(Spider->State, EnemyKnockedDown);
+    EXPECT_EQ(Spider->ChargeRadius, 0) << "no flash once knocked down";
+    EXPECT_EQ(Spider->SrcX, 96);
+    EXPECT_EQ(Spider->SrcY, 168);
+    // One puff every 16 px from its new y up to the top of the map, at x + 24 on layer 16 (each puff keeps the
+    // corner of its 16-px picture).
+    const int x = int(Spider->PosX), y = int(Spider->PosY);
+    std::vector<SmallSmokeEffectTask*> smokes = h.Tasks<SmallSmokeEffectTask>();
+    ASSERT_FALSE(smokes.empty());
+    for (size_t i = 0; i < smokes.size(); ++i) {
+        EXPECT_EQ(smokes[i]->PosX + 8, x + 24.0) << i;
+        EXPECT_EQ(smokes[i]->PosY + 8, y - 16.0 * int(i)) << i;
+        EXPECT_EQ(smokes[i]->DrawLayer, 16) << i;
+        EXPECT_EQ(smokes[i]->StepPeriod, 4) << i;
+        EXPECT_EQ(smokes[i]->StartDelay, 0) << i;
+    }
+    EXPECT_GT(smokes.back()->PosY + 8, -16.0);
+    EXPECT_LE(smokes.back()->PosY + 8 - 16, -16.0);
+    std::vector<int> layers;
+    for (int i = 0; i < 8; ++i) {
+        layers.push_back(Spider->DrawLayer);
+        h.RunFrames(1);
+        EXPECT_EQ(Spider->ChargeRadius, 0);
+    }
+    EXPECT_EQ(layers, (std::vector<int>{16, 16, 0, 0, 16, 16, 0, 0}));
+
+    // Its flames rise on layer 15 once it burns.
+    ASSERT_TRUE(h.RunUntil([&] { return !h.Tasks<FireEffectTask>().empty(); }, 200));
+    for (FireEffectTask* flame : h.Tasks<FireEffectTask>())
+        EXPECT_EQ(flame->DrawLayer, 15);
+}
+
+TEST_F(SpiderTest, KnockedDownSpiderFallsAgainstWallsWithItsBodyBoxAndIsGoneFarBelowTheView) {
+    StartWithHoveringSpider();
+    // A wall from row 5 down, its left side at x 256: the body box (x + 8, 32 px wide) stops 2 px short of it.
+    for (int row = 5; row < MapH; ++row)
+        Current().Layers[0].Tiles[row * MapW + 16] = 16;
+    // No floor under the spider's fall.
+    for (int col = 10; col < 16; ++col)
+        Current().Layers[0].Tiles[(MapH - 1) * MapW + col] = 0;
+    PlayerVelX = 0.0;
+    Harness::FeedHit(Spider, Attack(10));
+    h.RunFrames(1);
+    ASSERT_EQ(Spider->State, EnemyKnockedDown);
+    ASSERT_GT(Spider->VelX, 0.0);
+    double lastY = Spider->PosY;
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            if (Spider->DeadFlag)
+                return true;
+            lastY = Spider->PosY;
+            return false;
+        },
+        200));
+    EXPECT_NEAR(Spider->PosX, 256.0 - 2 - 32 - 8, 1e-9);
+    EXPECT_LE(lastY - ScrollY, 416.0);
+    EXPECT_GT(Spider->PosY - ScrollY, 416.0);
+}
+
+TEST_F(SpiderTest, PlayerAttacksReachTheSpiderThroughItsHurtBox) {
+    struct Case {
+        const char* Name;
+        int Left, Top, Right, Bottom; // of the attack, from the spider's position truncated
+        bool Hits;
+    } cases[] = {
+        // The hurt box starts 4 px below and 6 px right of the position (y 102.25 here); an attack that only
+        // touches its edge does not reach it.
+        {"above, into its top", 10, -20, 30, 5, true},
+        {"above, short of its top", 10, -20, 30, 4, false},
+        {"left, into its side", -20, 10, 7, 30, true},
+        {"left, touching its side", -20, 10, 6, 30, false},
+    };
+    StartWithGenerator(200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        h.StartMapScene("./map/spider.txt", false);
+        Generator = h.FindTask<SpiderGenerateTask>();
+        RunUntilSpider(100);
+        ASSERT_NE(Spider, nullptr);
+        ASSERT_TRUE(h.RunUntil([&] { return Spider->State == BugbotSpiderTask::Shoot; }, 300));
+        ASSERT_EQ(Spider->PosY, 102.25) << "it hangs still while it shoots";
+        const int x = int(Spider->PosX), y = int(Spider->PosY);
+        new StageEnemyFixture::AttackBox(10, x + c.Left, y + c.Top, c.Right - c.Left, c.Bottom - c.Top);
+        h.RunFrames(1);
+        EXPECT_EQ(Spider->State == EnemyKnockedDown, c.Hits);
+    }
 }
