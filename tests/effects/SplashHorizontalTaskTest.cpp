@@ -9,15 +9,15 @@
 using namespace WaterfallScene;
 
 namespace {
-// A sheet pixel drawn at alpha 160 over the black background.
-bool Blended(uint32_t pixel, int srcX, int srcY) {
+// A sheet pixel drawn at alpha 160 over the black background (each channel times 160/255, rounded).
+uint32_t Blended(int srcX, int srcY) {
     uint32_t src = StageEnemyFixture::SheetPixel(srcX, srcY);
+    uint32_t out = 0xFF000000u;
     for (int shift : {16, 8, 0}) {
-        int want = int((src >> shift) & 255) * 160 / 255;
-        if (std::abs(int((pixel >> shift) & 255) - want) > 2)
-            return false;
+        uint32_t x = ((src >> shift) & 255) * 160 + 128;
+        out |= ((x + (x >> 8)) >> 8) << shift;
     }
-    return true;
+    return out;
 }
 } // namespace
 
@@ -31,13 +31,16 @@ TEST(SplashHorizontalTask, DrawsBothEndsAndTheMiddleAtAlpha160AndPlaysSixRowsIn2
     EXPECT_EQ(splash->DrawLayer, 8);
     EXPECT_EQ(splash->Cells, 4);
     h.RunFrames(1);
+    // Left end at 100 from (64, 0), middle pieces at 116 and 132 from (80, 0), right end at 148 from (96, 0).
     struct Case {
-        int ScreenX, SrcX;
-    } cases[] = {{103, 67}, {119, 83}, {135, 83}, {151, 99}};
-    for (const Case& c : cases)
-        EXPECT_TRUE(Blended(h.Pixel(c.ScreenX, 55), c.SrcX, 5)) << c.ScreenX;
-    EXPECT_EQ(h.Pixel(99, 55) & 0xFFFFFFu, 0u) << "nothing left of it";
-    EXPECT_EQ(h.Pixel(164, 55) & 0xFFFFFFu, 0u) << "nothing right of it";
+        int ScreenX, ScreenY, SrcX, SrcY; // SrcX -1: nothing drawn
+    } cases[] = {{100, 50, 64, 0}, {103, 55, 67, 5},  {115, 65, 79, 15}, {116, 50, 80, 0}, {119, 55, 83, 5},
+                 {135, 55, 83, 5}, {147, 65, 95, 15}, {148, 50, 96, 0},  {151, 55, 99, 5}, {163, 65, 111, 15},
+                 {99, 55, -1, 0},  {164, 55, -1, 0},  {103, 66, -1, 0},  {151, 66, -1, 0}, {151, 49, -1, 0}};
+    for (const Case& c : cases) {
+        uint32_t expected = c.SrcX < 0 ? 0xFF000000u : Blended(c.SrcX, c.SrcY);
+        EXPECT_EQ(h.Pixel(c.ScreenX, c.ScreenY), expected) << c.ScreenX << ", " << c.ScreenY;
+    }
 
     std::vector<int> rows;
     while (!splash->DeadFlag && rows.size() < 30) {

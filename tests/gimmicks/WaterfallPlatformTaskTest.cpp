@@ -9,13 +9,16 @@
 #include "core/Scroll.h"
 #include "core/SolidBox.h"
 #include "core/TaskTables.h"
+#include "effects/FallingObjectTask.h"
 #include "gimmicks/VineTrapTask.h"
 #include "screens/BlackOutOffTask.h"
 #include "tests/core/FixtureFiles.h"
+#include "tests/enemies/StageEnemyFixture.h"
 #include "tests/harness/Harness.h"
 #include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -295,6 +298,8 @@ TEST_F(WaterfallTest, LogFadesBlinkingAtTheFootOfTheWaterfallAndEnds) {
     EXPECT_GT(log->PosY + 80, 2880.0);
     h.RunFrames(1);
     EXPECT_EQ(log->BoxIndex, -1);
+    EXPECT_EQ(log->Tint, 255 - 8);
+    EXPECT_EQ(log->Alpha, 255 - 4);
     // Filed for drawing on two frames out of four while it fades.
     int drawn = 0;
     for (int n = 0; n < 8; ++n) {
@@ -304,7 +309,13 @@ TEST_F(WaterfallTest, LogFadesBlinkingAtTheFootOfTheWaterfallAndEnds) {
     }
     EXPECT_EQ(drawn, 4);
     // Tint falls 8 and alpha 4 a frame: alpha runs out last, on the 64th frame of fading.
-    h.RunFrames(54);
+    h.RunFrames(21);
+    EXPECT_EQ(log->Tint, 255 - 8 * 30);
+    h.RunFrames(1);
+    EXPECT_EQ(log->Tint, 7);
+    h.RunFrames(1);
+    EXPECT_EQ(log->Tint, 0) << "on the 32nd frame of fading";
+    h.RunFrames(31);
     EXPECT_EQ(log->Tint, 0);
     EXPECT_EQ(log->Alpha, 3);
     EXPECT_EQ(log->DeadFlag, 0);
@@ -335,4 +346,105 @@ TEST_F(WaterfallTest, VineWaitsOnARisingLogAndSinksAwayBeforeTheLogReachesTheFoo
     ASSERT_TRUE(h.RunUntil([&] { return vine->State == 5; }, 40));
     EXPECT_EQ(log->State, 1);
     EXPECT_EQ(log->DeadFlag, 0);
+}
+
+TEST_F(WaterfallTest, ASlidingLogSplashesFromBothEdgesOfEveryColumnOnEveryFourthFrame) {
+    HoldView(600);
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 60));
+    for (WaterfallPlatformControlTask* control : h.Tasks<WaterfallPlatformControlTask>())
+        control->DeadFlag = 1;
+    RemoveAllLogs();
+    auto* log = new WaterfallPlatformTask(256, 0, 0, 0, 4, -1, 0, 700, 0, 0); // x 224 to 288, 0.5 px a frame
+    std::vector<int> splashFrames;
+    int drops = 0;
+    for (int n = 0; n < 17; ++n) {
+        int frame = log->Frame;
+        h.RunFrames(1);
+        int top = int(log->PosY) + 64, bottom = int(log->PosY) + 80;
+        std::map<int, int> perLayer;
+        for (FallingObjectTask* drop : h.Tasks<FallingObjectTask>()) {
+            if (drop->DeadFlag)
+                continue;
+            drop->DeadFlag = 1; // swept before the next frame's updates: every live drop is a new one
+            ++drops;
+            ++perLayer[drop->DrawLayer];
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " layer " << drop->DrawLayer);
+            EXPECT_EQ(int(drop->PosX - 232) % 16, 0);
+            EXPECT_GE(drop->PosX, 232.0);
+            EXPECT_LE(drop->PosX, 280.0);
+            EXPECT_EQ(drop->SrcX, 112);
+            EXPECT_TRUE(drop->SrcY == 0 || drop->SrcY == 8);
+            EXPECT_EQ(drop->Width, 16);
+            EXPECT_EQ(drop->Height, 8);
+            EXPECT_EQ(drop->Flip, 0);
+            EXPECT_EQ(drop->FallSpeedX, 0.0);
+            EXPECT_EQ(drop->FallAngle, 0.0);
+            EXPECT_EQ(drop->FallSpin, 0.0);
+            EXPECT_EQ(drop->FallGravity, 0.2);
+            EXPECT_EQ(drop->MaxFallSpeed, 4.0);
+            EXPECT_EQ(drop->FadeStep, 32);
+            EXPECT_EQ(drop->GroundY, 0);
+            EXPECT_EQ(drop->MapBounded, 0);
+            EXPECT_EQ(drop->ClipX2, 0);
+            EXPECT_EQ(drop->LandingSe, -1);
+            // The top edge's drops fall at the log's speed, the bottom edge's at half of it, each less 0 to 0.25.
+            bool atTop = drop->DrawLayer == 18;
+            double lag = (atTop ? 0.5 : 0.25) - drop->FallSpeedY;
+            EXPECT_NEAR(lag / 0.05, std::round(lag / 0.05), 1e-9);
+            EXPECT_GE(lag, -1e-9);
+            EXPECT_LE(lag, 0.25 + 1e-9);
+            int edge = atTop ? top - 2 : bottom;
+            EXPECT_GE(drop->PosY, edge);
+            EXPECT_LE(drop->PosY, edge + 4);
+        }
+        if (!perLayer.empty()) {
+            splashFrames.push_back(frame);
+            EXPECT_EQ(perLayer, (std::map<int, int>{{18, 4}, {20, 4}})) << frame;
+        }
+    }
+    EXPECT_EQ(splashFrames, (std::vector<int>{0, 4, 8, 12, 16}));
+    EXPECT_EQ(drops, 40);
+}
+
+TEST(WaterfallPlatformDrawing, PillarsAndLyingLogsArePiecedFromTheirRowOfTheSheet) {
+    Harness h;
+    h.WriteDataFile("map/fall.txt", "23,32,184,0,-1\n1\nfall,0,1000,0,0\n1\nvine\n0,0\n0,20\n");
+    StageEnemyFixture::WriteCoordinateSheet(h, "vine");
+    h.Start();
+    h.StartMapScene("./map/fall.txt", false);
+    ScrollMinY = 600;
+    ScrollMaxY = 888;
+    Current().ScrollTo(0, 600, 0, ScrollMinY, 512, ScrollMaxY);
+    ScrollY = Current().CameraY;
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 60));
+    for (WaterfallPlatformControlTask* control : h.Tasks<WaterfallPlatformControlTask>())
+        control->DeadFlag = 1;
+    for (WaterfallPlatformTask* log : h.Tasks<WaterfallPlatformTask>())
+        log->DeadFlag = 1;
+    for (VineTrapTask* vine : h.Tasks<VineTrapTask>())
+        vine->DeadFlag = 1;
+    h.RunFrames(1);
+    auto* pillar = new WaterfallPlatformTask(128, 0, 0, 1, 4, -1, 0, 700, 0, 0); // x 104, 48 wide
+    auto* log = new WaterfallPlatformTask(384, 0, 0, 0, 5, -1, 0, 700, 0, 0);    // x 344, 80 wide
+    h.RunFrames(1);
+    ASSERT_EQ(int(pillar->PosY) - ScrollY, 100);
+    ASSERT_EQ(int(log->PosY) - ScrollY, 100);
+    // Both rest on the bottom of their 80-px frame (screen y 164 to 179); a pillar of four cells rises to 116.
+    struct Probe {
+        int X, Y, SheetX, SheetY; // SheetX -1: nothing drawn
+    };
+    const Probe probes[] = {
+        {104, 116, 48, 240},  {151, 131, 95, 255},  // pillar head
+        {104, 132, 96, 240},  {120, 150, 112, 242}, // pillar middles (cells 3 and 2)
+        {104, 164, 144, 240}, {151, 179, 191, 255}, // pillar foot
+        {104, 115, -1, 0},    {104, 180, -1, 0},    {103, 140, -1, 0}, {152, 140, -1, 0},
+        {344, 164, 0, 240},   {359, 179, 15, 255}, // log's left end
+        {360, 164, 16, 240},  {391, 170, 31, 246}, // middles at 360, 376, 392
+        {408, 164, 32, 240},  {423, 179, 47, 255}, // right end
+        {343, 170, -1, 0},    {424, 170, -1, 0},    {360, 163, -1, 0}, {360, 180, -1, 0},
+    };
+    for (const Probe& p : probes) {
+        uint32_t expected = p.SheetX < 0 ? 0xFF000000u : StageEnemyFixture::SheetPixel(p.SheetX, p.SheetY);
+        EXPECT_EQ(h.Pixel(p.X, p.Y), expected) << p.X << ", " << p.Y;
+    }
 }
