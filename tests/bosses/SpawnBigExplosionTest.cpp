@@ -81,6 +81,17 @@ TEST(SpawnBigExplosion, ARingIsABrightEdgeInTheExplosionsColourOverTheView) {
     EXPECT_GT(b, 0);
     EXPECT_EQ(s.H().Pixel(256, 144), 0xFF000000u) << "hollow";
     EXPECT_EQ(s.H().Pixel(256 + 45, 144), 0xFF000000u) << "nothing outside";
+    // Along the ray to the right after one update (alpha 245, thickness 3): the edge at radius 40 and seven
+    // fainter echoes 2 px apart inside it, each at 223 / (i + 1) of the ring's alpha, overlapping their neighbours.
+    const struct {
+        int Dx;
+        uint32_t Colour;
+    } ray[] = {{23, 0xFF000000u}, {24, 0xFF170B06u}, {25, 0xFF170B06u}, {26, 0xFF32180Cu}, {27, 0xFF1B0D06u},
+               {28, 0xFF3C1D0Eu}, {29, 0xFF211008u}, {30, 0xFF482311u}, {31, 0xFF271309u}, {32, 0xFF582A15u},
+               {33, 0xFF31170Cu}, {34, 0xFF74371Cu}, {35, 0xFF432010u}, {36, 0xFFA65028u}, {37, 0xFF633018u},
+               {38, 0xFFFF9148u}, {39, 0xFFC96130u}, {40, 0xFFC96130u}, {41, 0xFF000000u}};
+    for (const auto& p : ray)
+        EXPECT_EQ(s.H().Pixel(256 + p.Dx, 144), p.Colour) << p.Dx;
 }
 
 TEST(SpawnBigExplosion, TheExplosionAndItsRingsLiveOnThroughTheKeptSwitch) {

@@ -17,8 +17,8 @@
 #include "tests/harness/Harness.h"
 #include "tests/player/ScoreAttackScene.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <vector>
@@ -127,6 +127,13 @@ TEST_F(WaterfallTest, FirstFrameFillsTheFaceWithSlidingRowsAndSendsTheFirstRowOv
         rows[int(log->PosY - speed)].push_back(log);
     }
     EXPECT_EQ(rising, 2);
+    // One lying log in six carries a thorn vine, built on the log's first update.
+    int lying = 0;
+    for (WaterfallPlatformTask* log : h.Tasks<WaterfallPlatformTask>())
+        lying += log->Pillar ? 0 : 1;
+    int vines = int(h.Tasks<VineTrapTask>().size());
+    EXPECT_GE(lying, 20);
+    EXPECT_LE(vines, lying / 3) << "about one in six of " << lying;
     ASSERT_EQ(rows.size(), 16u);
     int row = 1;
     for (const auto& [y, logs] : rows) {
