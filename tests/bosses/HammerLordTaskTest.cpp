@@ -687,3 +687,74 @@ TEST_F(HammerLordTaskTest, AWholeFightFromTheHopInToTheMapSwitch) {
     EXPECT_EQ(A.H.FindTask<HammerLordTask>(), nullptr);
     EXPECT_EQ(ClearEnemyShots, 0);
 }
+
+// The drag stops once x falls below 2192 (facing left) or x + 112 would pass 2544 (facing right): a step that lands
+// exactly on the limit still walks on.
+TEST_F(HammerLordTaskTest, TheDragWalksOnFromExactlyItsLimit) {
+    struct Case {
+        double StartX;
+        uint8_t Flip;
+        double EndX; // before the 16-px step back from the hammer
+    };
+    const Case cases[] = {{2197, 1, 2189.5}, {2198, 1, 2190.5}, {2427, 0, 2434.5}, {2426, 0, 2433.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.StartX);
+        auto* boss = Standing(c.StartX, c.Flip, 4);
+        boss->SrcX = HammerLordTask::PoseSwing;
+        boss->HammerState = 1;
+        boss->HammerX = c.Flip ? c.StartX + 32 : c.StartX + 80;
+        boss->HammerY = 200;
+        ASSERT_TRUE(A.H.RunUntil([&] { return boss->State != 4; }, 400));
+        EXPECT_EQ(boss->PosX, c.EndX + (c.Flip ? -16 : 16));
+        boss->DeadFlag = 1;
+        A.Step();
+    }
+}
+
+// Four frames into its defeat the boss stands in its raised pose if it had it, else in the swing pose; its five
+// pieces fly from points that mirror with its facing.
+TEST_F(HammerLordTaskTest, TheDefeatPoseAndThePiecesFollowItsPoseAndFacing) {
+    struct Case {
+        uint8_t Flip;
+        int Pose;
+        int PoseAfter, LegsX, LegsY;
+    };
+    const Case cases[] = {
+        {0, HammerLordTask::PoseRaised, HammerLordTask::PoseRaised, 320, 0},
+        {1, HammerLordTask::PoseDrag, HammerLordTask::PoseSwing, 320, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Flip));
+        HammerArena fresh;
+        auto* boss = HammerArena::StandingBoss(2400, c.Flip, 0);
+        boss->NextState = 99;
+        boss->SrcX = c.Pose;
+        boss->Hp = 1;
+        HammerArena::FeedAttackId(boss, 10);
+        ASSERT_TRUE(fresh.H.RunUntil([&] { return boss->Frame == 5; }, 100));
+        EXPECT_EQ(boss->SrcX, c.PoseAfter);
+        EXPECT_EQ(boss->LegsSrcX, c.LegsX);
+        EXPECT_EQ(boss->LegsSrcY, c.LegsY);
+
+        ASSERT_TRUE(fresh.H.RunUntil([&] { return boss->Frame == 220; }, 400));
+        const int x = int(boss->PosX) + 2, y = int(boss->PosY); // frame 220 shakes it 2 px right first
+        fresh.Step(); // frame 220: the pieces are built and moved once by their own update
+        struct Piece {
+            int SrcX, RightX, RightY, LeftX, LeftY;
+            double VelX, VelY; // facing right
+        };
+        const Piece pieces[] = {{0, 48, 64, 64, 64, -3.0, -4.5},
+                                {48, 72, 32, 40, 32, 3.0, -4.5},
+                                {176, 60, 40, 52, 40, 0.0, -8.0},
+                                {96, 44, 116, 68, 116, -3.0, -3.5},
+                                {128, 72, 116, 40, 116, 3.0, -3.5}};
+        auto debris = fresh.H.Tasks<FallingObjectTask>();
+        for (const Piece& p : pieces) {
+            auto it = std::find_if(debris.begin(), debris.end(), [&](auto* d) { return d->SrcX == p.SrcX; });
+            ASSERT_NE(it, debris.end()) << p.SrcX;
+            const double vx = c.Flip ? -p.VelX : p.VelX;
+            EXPECT_DOUBLE_EQ((*it)->PosX, x + (c.Flip ? p.LeftX : p.RightX) + vx) << p.SrcX;
+            EXPECT_DOUBLE_EQ((*it)->PosY, y + (c.Flip ? p.LeftY : p.RightY) + p.VelY + 0.3) << p.SrcX;
+        }
+    }
+}

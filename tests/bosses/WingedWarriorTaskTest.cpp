@@ -278,8 +278,9 @@ TEST(WingedWarriorTaskTest, TheDefeatLeadsIntoTheNextMapAndBurstsIntoPieces) {
         ASSERT_TRUE(arena.StepUntil([&] { return boss->DeadFlag != 0; }, 20));
         EXPECT_EQ(boss->Frame, 161);
         if (c.InAir) {
-            EXPECT_NEAR(boss->PosX, 7136.0, 8.0);
-            EXPECT_NEAR(boss->PosY, 48.0, 4.0);
+            // From frame 148 it heads for (7136, 48) in 12 frames and goes on one more; the shake adds +2.
+            EXPECT_NEAR(boss->PosX, 7134.789137, 1e-6);
+            EXPECT_NEAR(boss->PosY, 49.718628, 1e-6);
         } else {
             EXPECT_EQ(boss->PosY, 96.0);
         }
