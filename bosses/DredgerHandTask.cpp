@@ -128,6 +128,7 @@ bool DredgerHandTask::MoveHome(double speed) {
     VelY = v.Y;
     if (Distance(HandX, HandY, hx, hy) >= 2.2)
         return false;
+    // Put on home, it stays there: the last step's speed would carry it up to 2 px past.
     HandX = hx;
     HandY = hy;
     VelX = VelY = 0.0;

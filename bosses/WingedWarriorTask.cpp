@@ -631,6 +631,7 @@ void WingedWarriorTask::RunClimbAndSweep() {
         HandCharge[SweepRight ? 0 : 1] = 1;
         PlaySE(SeCharge);
     }
+    // Until frame 32 the sweep's side is not chosen yet, so it cannot be over: the climb always runs.
     if (Frame < 32)
         return;
     bool sweeping = (SweepRight && PosX <= 7252) || (!SweepRight && PosX >= 7020);
@@ -938,6 +939,7 @@ void WingedWarriorTask::Draw() {
                     }
                     DrawImageRect(c - 40, y, 224, g, 40, 24, Graphic, 1, 1);
                     DrawImageRect(c - s - 72, y, 272, g, 32, 24, Graphic, 1, 1);
+                    // The stretched draw cannot mirror; the 8-px strip of the bar is drawn as it is.
                     DrawImageRectStretched(c - 40 - s, y, c - 40, y + 8, 264, g, 8, 8, Graphic, 1);
                 }
             } else {

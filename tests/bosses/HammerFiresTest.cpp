@@ -164,3 +164,17 @@ TEST_F(HammerFiresTest, NothingOfThePillarShowsBelowTheFloorLine) {
     EXPECT_EQ(A.H.Pixel(sx + 40, 100), 0xFF000000u);
     SmokeSheet = 0;
 }
+
+// In the game the smoke sheet is never loaded, and a frame without width has no glow border: the pillar burns
+// unseen, with nothing on screen around its column.
+TEST_F(HammerFiresTest, APillarDrawsNoGlowBorder) {
+    ASSERT_EQ(SmokeSheet, 0);
+    ASSERT_TRUE(A.H.RunUntil([&] { return A.H.FindTask<BlackOutOffTask>() == nullptr; }, 120));
+    const int x = 2300, sx = x - HammerArena::CameraX;
+    auto* pillar = new HammerFirePillarTask(x, 0, 0, 0, nullptr);
+    A.Step(25);
+    ASSERT_EQ(pillar->State, 1);
+    for (int y = 0; y < 288; ++y)
+        for (int dx = -40; dx <= 40; ++dx)
+            ASSERT_EQ(A.H.Pixel(sx + dx, y), 0xFF000000u) << dx << "," << y;
+}

@@ -610,6 +610,31 @@ TEST_F(HammerLordTaskTest, TheBurningHeadGlowsInsideItsFlameFrame) {
     const uint32_t hot = A.H.Pixel(sx + 1, sy + 20);
     EXPECT_NE(hot, cold) << "the glow border lies over the head's edge";
     EXPECT_EQ(A.H.Pixel(sx + 20, sy + 20), HammerSheetColour(336 + 20, 192 + 20)) << "and leaves its middle alone";
+
+    // Four rings of 4 px in (189, 255, 255), fading inward: alpha 255 x ((1024 - 256k) / 5) / 256. Row 20 meets
+    // only their side strips, on the left and mirrored on the right of the 80-px head.
+    auto blend = [](uint32_t d, int shift, int s, int a) {
+        return (s * a + int((d >> shift) & 255) * (255 - a)) / 255;
+    };
+    struct Case {
+        int Dx;    // from the head's left edge
+        int Alpha; // 0: no ring there
+    };
+    const Case cases[] = {{0, 203},  {3, 203}, {4, 152}, {7, 152}, {8, 101},
+                          {11, 101}, {12, 50}, {15, 50}, {16, 0},  {19, 0}};
+    for (const Case& c : cases)
+        for (int dx : {c.Dx, 79 - c.Dx}) {
+            SCOPED_TRACE(dx);
+            const uint32_t under = HammerSheetColour(336 + dx, 192 + 20);
+            const uint32_t seen = A.H.Pixel(sx + dx, sy + 20);
+            if (c.Alpha == 0) {
+                EXPECT_EQ(seen, under);
+                continue;
+            }
+            EXPECT_NEAR(int((seen >> 16) & 255), blend(under, 16, 189, c.Alpha), 1);
+            EXPECT_NEAR(int((seen >> 8) & 255), blend(under, 8, 255, c.Alpha), 1);
+            EXPECT_NEAR(int(seen & 255), blend(under, 0, 255, c.Alpha), 1);
+        }
 }
 
 // The whole fight as the stage event starts it: the hop in, one full round of its attacks with the player standing
