@@ -13,6 +13,7 @@
 #include "effects/FallingObjectTask.h"
 #include "effects/SplashHorizontalTask.h"
 #include "effects/SplashWaterfallTask.h"
+#include "enemies/EnemyBulletTask.h"
 #include "enemies/JumpManInWaterfallTask.h"
 #include "enemies/SwordTailInWaterfallTask.h"
 #include "tests/enemies/WaterfallScene.h"
@@ -355,11 +356,30 @@ TEST_F(DredgerTest, AWholeFightFromTheIntroToTheMapSwitchAndTheSinking) {
         double X, Y;
     };
     std::vector<Entry> timeline{{body->State, 0, body->PosX, body->PosY}};
+    using Shot = std::pair<int, double>; // the frame of the sweep that fired it, and its speed
+    std::vector<Shot> sweep;
+    std::vector<int> foamFrames; // frames of the fight that found foam drops falling
     for (int frame = 1; frame <= 2585; ++frame) {
+        const int state = body->State, stateFrame = body->Frame; // as the body fires during this frame
         h.RunFrames(1);
         if (body->State != timeline.back().State)
             timeline.push_back({body->State, frame, body->PosX, body->PosY});
+        if (state == DredgerTask::Sweep)
+            for (auto* shot : h.Tasks<EnemyBulletTask>())
+                if (shot->Frame == 1)
+                    sweep.push_back({stateFrame, std::round(std::hypot(shot->VelX, shot->VelY) * 1e6) / 1e6});
+        if (frame == 289 || frame == 290)
+            if (!h.Tasks<FallingObjectTask>().empty())
+                foamFrames.push_back(frame);
     }
+    // The foam falls only once the body has risen out of the waterfall (frame 20 of its emergence, 290 of the fight).
+    EXPECT_EQ(foamFrames, (std::vector<int>{290}));
+    // Two crossing streams at 1.2, a pair every 8 frames from frame 80 to 216 and from 370 to 506.
+    std::vector<Shot> expectedSweep;
+    for (int first : {80, 370})
+        for (int f = first; f <= first + 136; f += 8)
+            expectedSweep.insert(expectedSweep.end(), 2, {f, 1.2});
+    EXPECT_EQ(sweep, expectedSweep);
     const Entry expected[] = {
         {0, 0, 7440, 136},       // the silhouette behind the waterfall
         {1, 270, 7440, 136},     // emerges with its hands
