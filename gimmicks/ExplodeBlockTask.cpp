@@ -12,9 +12,10 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace {
-constexpr double Pi = 3.141592653589793;
+constexpr double Pi = std::numbers::pi;
 constexpr int LightingSound = 43; // no such effect: lighting the fuse is silent
 } // namespace
 
