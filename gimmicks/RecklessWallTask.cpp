@@ -254,7 +254,11 @@ void RecklessWallTask::Draw() {
     int lamp = GlowSize == LampFull && Frame % 4 < 2 ? LampOff : GlowSize;
     DrawImageRect(x + 16, y + tipY, lamp, 0, 16, 16, Graphic, 1, 0, 0);
 
-    for (int k = 16; k < Height - 16; k += 16)
+    // Only the body pieces that can reach the surface, so that a wall many screens high costs no more than a
+    // screenful.
+    const int firstBody = std::max(16, (-y - 16) / 16 * 16);
+    const int64_t bodyEnd = std::min<int64_t>(Height - 16, int64_t(288) - y);
+    for (int k = firstBody; k < bodyEnd; k += 16)
         DrawImageRect(x, y + k, 0, 16, 48, 16, Graphic, 1, 0, 0);
 
     const int rows = RowCount();

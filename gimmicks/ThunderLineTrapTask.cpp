@@ -145,7 +145,11 @@ void ThunderLineTrapTask::Draw() {
     DrawImageRectRotated(x, y, 64, 32, 16, 32, TopScale, TopAngle, Graphic, 1, 0);
     DrawImageRectRotated(x, y + length + 16, 64, 32, 16, 32, BottomScale, BottomAngle, Graphic, 1, 0);
     if (BeamAge > 0) {
-        for (int i = 1; i <= Cells - 2; ++i)
+        // Only the middle pieces that can reach the surface: a beam many screens long costs no more than a
+        // screenful.
+        const int firstPiece = std::max(1, (-y - 24) / 16);
+        const int lastPiece = std::min(Cells - 2, (288 - y) / 16);
+        for (int i = firstPiece; i <= lastPiece; ++i)
             DrawImageRect(x - 8, y + 16 * i + 8, SrcX, 32, 16, 16, Graphic, 1, 0);
         DrawImageRect(x - 8, y, SrcX, 8, 16, 24, Graphic, 1, 0);
         DrawImageRect(x - 8, y + length - 8, SrcX, 48, 16, 24, Graphic, 1, 0);

@@ -207,24 +207,35 @@ void VineTrapTask::Draw() {
     const int x0 = TruncatePosition(PosX) - ScrollX;
     const int y0 = TruncatePosition(PosY) - ScrollY;
     const int last = Segments - 1;
+    // Only the segments that can reach the surface, so that a vine many screens wide costs no more than a
+    // screenful; the last segment, placed flush with the right end, comes last as always.
+    const int first = std::clamp(-x0 / 16 - 1, 0, last);
+    const int end = std::clamp((512 - x0) / 16 + 1, 0, last);
     for (int r = 0; r < (DoubleRow ? 2 : 1); ++r) {
-        const int row = r == 0 ? SrcY : 192;
-        for (int j = 0; j < Segments; ++j) {
-            const bool odd = j % 2 == 1;
-            const int sx = j == 0 ? 0 : j == last ? (odd ? 48 : 128) : (odd ? 16 : 32);
-            const int x = x0 + (j == last ? Width - 16 : 16 * j);
-            const int y = y0 + 32 * r;
-            const int alpha = SegmentAlpha[j];
-            SetBlendMode(BlendAlpha, alpha);
-            DrawImageRect(x, y, sx, row, 16, 48, Graphic, 1, 0, 0);
-            if (FlashAlpha >= 1) {
-                if (r == 0)
-                    SetBlendMode(BlendGlowSoft, FlashAlpha * alpha / 255);
-                DrawImageRect(x, y, sx, row, 16, 48, Graphic, 1, 0, 0);
-            }
-        }
+        for (int j = first; j < end; ++j)
+            DrawSegment(j, r, x0, y0);
+        DrawSegment(last, r, x0, y0);
     }
     ResetClipRect();
     SetBlendMode(BlendNone, 0);
     SetBrightness(255, 255, 255);
+}
+
+void VineTrapTask::DrawSegment(int j, int r, int x0, int y0) const {
+    const int last = Segments - 1;
+    const bool odd = j % 2 == 1;
+    const int sx = j == 0 ? 0 : j == last ? (odd ? 48 : 128) : (odd ? 16 : 32);
+    const int x = x0 + (j == last ? Width - 16 : 16 * j);
+    const int y = y0 + 32 * r;
+    const int row = r == 0 ? SrcY : 192;
+    const int alpha = SegmentAlpha[j];
+    SetBlendMode(BlendAlpha, alpha);
+    DrawImageRect(x, y, sx, row, 16, 48, Graphic, 1, 0, 0);
+    if (FlashAlpha >= 1) {
+        // The second row's repeat keeps the segment's alpha blend: the glow only ever shows on a whole vine
+        // (every segment at 255), where that looks the same as a plain draw.
+        if (r == 0)
+            SetBlendMode(BlendGlowSoft, FlashAlpha * alpha / 255);
+        DrawImageRect(x, y, sx, row, 16, 48, Graphic, 1, 0, 0);
+    }
 }

@@ -40,6 +40,7 @@ private:
     void Burn();
     void SinkAway();
     void Ride();
+    void DrawSegment(int j, int r, int x0, int y0) const;
 };
 
 // The thorn cycle both vines share. A touch springs the thorns (row 48); they rise to rows 96 and 144 at cycle

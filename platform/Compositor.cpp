@@ -44,6 +44,8 @@ bool clipWhole = true; // the clip follows the whole target
 
 std::vector<uint32_t> scratch;
 
+int64_t imageDrawCalls = 0; // every DrawImage* call, drawn or not
+
 inline uint32_t Div255(uint32_t x) {
     x += 128;
     return (x + (x >> 8)) >> 8;
@@ -380,8 +382,13 @@ void ClearDrawTarget() {
         std::fill(image->Pixels.begin(), image->Pixels.end(), 0xFF000000u);
 }
 
+int64_t HeadlessImageDrawCalls() {
+    return imageDrawCalls;
+}
+
 void DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int handle, int transparent, int mirrorX,
                    int mirrorY) {
+    ++imageDrawCalls;
     if (w <= 0 || h <= 0)
         return;
     const Image* source = compositor::FindImage(handle);
@@ -421,11 +428,13 @@ void DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int handle, i
 
 void DrawImageRectStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int w, int h, int handle,
                             int transparent) {
+    ++imageDrawCalls;
     if (const Image* source = compositor::FindImage(handle))
         DrawStretchedRegion(*source, x1, y1, x2, y2, srcX, srcY, w, h, transparent);
 }
 
 void DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
+    ++imageDrawCalls;
     if (drawTarget == BackBuffer) {
         BackBufferStretch(handle, x1, y1, x2, y2);
         return;
@@ -436,6 +445,7 @@ void DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transpar
 
 void DrawImageRectRotated(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle, int handle,
                           int transparent, int mirrorX) {
+    ++imageDrawCalls;
     if (w <= 0 || h <= 0 || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle))
         return;
     const Image* source = compositor::FindImage(handle);

@@ -26,6 +26,9 @@ void HeadlessSetLoadCostMilliseconds(int milliseconds);
 const uint32_t* HeadlessImagePixels(int handle, int* width, int* height);
 int SaveImagePng(int handle, const char* path); // 0 on success
 int GetDrawTarget();
+// Image draw calls made so far (every DrawImage* operation, whether it drew a pixel or not), so that a test can
+// see how much a frame asks of the compositor.
+int64_t HeadlessImageDrawCalls();
 
 // Sound state, -1 for no such sound. Every PresentFrame moves each playing sound on by exactly rate / 60 sample
 // frames (735). The position is that of the play buffer started last, in sample frames, and stays where a stop

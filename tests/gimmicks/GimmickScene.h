@@ -55,3 +55,18 @@ inline void WritePlainSheet(const Harness& h, const std::string& name, int width
 inline uint32_t WhiteOverBlack(int alpha) {
     return 0xFF000000u | uint32_t(alpha) * 0x010101u;
 }
+
+// The colour of a coordinate sheet's texel (x, y): red x, green y, blue 0x80, so that a drawn pixel names the
+// source texel it came from.
+inline uint32_t SheetTexel(int x, int y) {
+    return 0xFF000080u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8;
+}
+
+// "./graphics/<name>.png" whose every texel is its SheetTexel (at most 256 x 256, never black).
+inline void WriteCoordinateSheet(const Harness& h, const std::string& name, int width, int height) {
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[size_t(y) * size_t(width) + size_t(x)] = SheetTexel(x, y);
+    WritePng(h.DataPath("graphics/" + name + ".png").string(), width, height, pixels.data());
+}

@@ -9,6 +9,7 @@
 #include "enemies/EnemyBulletTask.h"
 #include "platform/Headless.h"
 #include "tests/core/FixtureFiles.h"
+#include "tests/gimmicks/GimmickScene.h"
 #include "tests/gimmicks/TrapScene.h"
 
 #include <gtest/gtest.h>
@@ -414,4 +415,20 @@ TEST(RecklessWallTest, IsDrawnOnlyOnItsOwnSideOfTheBaseLine) {
     RunThroughFrame(scene, floorWall, 60);
     for (const Probe& p : probes)
         EXPECT_EQ(scene.H.Pixel(p.X, p.Y), p.Retracted) << p.X << "," << p.Y << " retracted";
+}
+
+TEST(RecklessWallTest, AWallManyScreensHighDrawsOnlyTheBodyPiecesInView) {
+    // A floor wall a million pixels high standing on the line y 100.
+    TrapScene scene(32, 18, {"traps"}, {TrapRecord(100, -999900, 48, 1000000, WallKind, 0, 1)},
+                    [](Harness& h) { WriteCoordinateSheet(h, "traps", 256, 256); });
+    scene.H.RunFrames(1);
+    const int64_t before = HeadlessImageDrawCalls();
+    scene.H.RunFrames(1);
+    // Its ends, lamp, twelve nozzle rows and shadow, and about a screenful of body pieces.
+    EXPECT_LE(HeadlessImageDrawCalls() - before, 3 + 2 * 12 + 1 + 20);
+    // Its body pieces start 4 px past a multiple of 16 (y -999900 + 16k), down to its foot at y 84.
+    const std::pair<int, int> probes[] = {{0, 28}, {3, 31}, {4, 16}, {50, 30}, {70, 18}, {83, 31}};
+    for (auto [y, srcY] : probes)
+        EXPECT_EQ(scene.H.Pixel(105, y), SheetTexel(5, srcY)) << y;
+    EXPECT_EQ(scene.H.Pixel(105, 84), SheetTexel(5, 32)) << "its foot";
 }

@@ -6,6 +6,7 @@
 #include "core/PlayerState.h"
 #include "core/Scroll.h"
 #include "gimmicks/ThunderLineTrapGeneratorTask.h"
+#include "platform/Headless.h"
 #include "tests/gimmicks/GimmickScene.h"
 #include "tests/gimmicks/PlayerStandIn.h"
 
@@ -270,4 +271,21 @@ TEST(ThunderLineTrapTaskTest, BeamIsDrawnAsItsUpperEndMiddlePiecesAndLowerEndBet
         EXPECT_EQ(h.Pixel(x - 8, y + 4), Red) << "16 px wide";
         EXPECT_EQ(h.Pixel(x + 7, y + 4), Red);
     }
+}
+
+TEST(ThunderLineTrapTaskTest, ABeamManyScreensLongDrawsOnlyTheMiddlePiecesInView) {
+    Harness h;
+    WriteCoordinateSheet(h, "traps", 256, 256);
+    StartTrapScene(h, "96,64,160,1000000,73,0,0");
+    HoldCameraAtOrigin();
+    ThunderLineTrapTask* trap = RunUntilLaunched(h, 40);
+    ASSERT_NE(trap, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return trap->BeamAge > 0; }, 100));
+    const int64_t before = HeadlessImageDrawCalls();
+    h.RunFrames(1);
+    EXPECT_LE(HeadlessImageDrawCalls() - before, 2 + 2 + 20) << "the emitters, the beam's ends and a screenful";
+    // The middle pieces in view, each from row 32 of the beam's current column.
+    const int x = int(trap->PosX), y = int(trap->PosY);
+    for (int screenY : {y + 24, y + 100, 287})
+        EXPECT_EQ(h.Pixel(x, screenY), SheetTexel(trap->SrcX + 8, 32 + (screenY - y - 24) % 16)) << screenY;
 }

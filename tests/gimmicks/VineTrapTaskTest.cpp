@@ -312,3 +312,97 @@ TEST(VineTrapTest, ARidingVineWaitsUnseenBelowItsClipLineUntilItsLogMovesDownAnd
     EXPECT_TRUE(vine->DeadFlag);
     EXPECT_EQ(vine->PosY, 280.0);
 }
+
+namespace {
+// The soft glow of one channel d drawn over itself at parameter p, as the compositor rounds it.
+uint32_t SoftGlowChannel(uint32_t d, uint32_t p) {
+    auto div255 = [](uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    return d + div255(div255(d * p) * (255 - d));
+}
+uint32_t SoftGlowOverItself(uint32_t pixel, uint32_t p) {
+    return 0xFF000000u | SoftGlowChannel(pixel >> 16 & 0xFF, p) << 16 | SoftGlowChannel(pixel >> 8 & 0xFF, p) << 8 |
+           SoftGlowChannel(pixel & 0xFF, p);
+}
+} // namespace
+
+TEST(VineTrapTest, DrawsItsEndAndMiddleSegmentsFromTheirOwnColumnsAndItsSecondRowFromRow192) {
+    // A double-row vine of four segments at (100, 40) and a single-row vine of five at (100, 160).
+    TrapScene scene(32, 18, {"vine"},
+                    {TrapRecord(100, 40, 64, 48, VineKind, 1, 0), TrapRecord(100, 160, 80, 48, VineKind, 0, 0)},
+                    [](Harness& h) { WriteCoordinateSheet(h, "vine", 256, 256); });
+    scene.H.RunFrames(1);
+    struct Probe {
+        int X, Y, SrcX, SrcY;
+    };
+    const Probe probes[] = {
+        // first row: the first segment from column 0, middle ones from 16 (odd) and 32 (even), the odd last
+        // segment from 48
+        {105, 50, 5, 10},
+        {121, 50, 21, 10},
+        {137, 50, 37, 10},
+        {153, 50, 53, 10},
+        {163, 71, 63, 31},
+        // the second row, 32 px lower from row 192, drawn over the first
+        {105, 80, 5, 200},
+        {121, 100, 21, 220},
+        {153, 119, 53, 239},
+        // five segments: an odd middle one from 16 and the even last one from 128
+        {137, 170, 37, 10},
+        {153, 170, 21, 10},
+        {164, 207, 128, 47},
+        {179, 160, 143, 0},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(scene.H.Pixel(p.X, p.Y), SheetTexel(p.SrcX, p.SrcY)) << p.X << "," << p.Y;
+    for (auto [x, y] : {std::pair{99, 50}, {164, 50}, {105, 120}, {105, 208}, {180, 170}})
+        EXPECT_EQ(scene.H.Pixel(x, y), 0xFF000000u) << x << "," << y;
+
+    // A touch: the first row shows the sprung thorns under a soft glow of 238, the second row stays plain.
+    TrapScene::PlacePlayer(110, 40);
+    scene.H.RunFrames(1);
+    VineTrapTask* vine = VineAt(scene.H, 100, 40);
+    ASSERT_EQ(vine->FlashAlpha, 238);
+    EXPECT_EQ(scene.H.Pixel(105, 50), SoftGlowOverItself(SheetTexel(5, 58), 238));
+    EXPECT_EQ(scene.H.Pixel(153, 60), SoftGlowOverItself(SheetTexel(53, 68), 238));
+    EXPECT_EQ(scene.H.Pixel(105, 100), SheetTexel(5, 220));
+    EXPECT_EQ(scene.H.Pixel(105, 170), SheetTexel(5, 10)) << "the other vine was not touched";
+    TrapScene::PlacePlayer(-1000, -1000);
+    scene.H.RunFrames(13);
+    EXPECT_EQ(vine->FlashAlpha, 17);
+    EXPECT_EQ(scene.H.Pixel(105, 50), SoftGlowOverItself(SheetTexel(5, 58), 17));
+    scene.H.RunFrames(1);
+    EXPECT_EQ(scene.H.Pixel(105, 50), SheetTexel(5, 58)) << "the glow is gone";
+}
+
+TEST(VineTrapTest, BurningDarkensItFourLevelsAFrameDownToForty) {
+    // Ten segments burning from the first: the last one is whole until frame 73, so it shows the brightness.
+    TrapScene scene(32, 18, {"vine"}, {TrapRecord(100, 100, 160, 48, VineKind, 0, 0)},
+                    [](Harness& h) { WritePlainSheet(h, "vine", 256, 256, 0xFFFFFFFFu); });
+    VineTrapTask* vine = scene.H.FindTask<VineTrapTask>();
+    ASSERT_NE(vine, nullptr);
+    TrapScene::PlacePlayer(84, -1000); // centre x 100: the first segment
+    Harness::FeedHit(vine, AttackRecord(16));
+    scene.H.RunFrames(1);
+    ASSERT_EQ(vine->BurnStart, 0);
+    for (int n = 1; n <= 70; ++n) {
+        scene.H.RunFrames(1);
+        const int tint = std::max(251 - 4 * n, 40);
+        ASSERT_EQ(vine->Tint, tint) << n;
+        ASSERT_EQ(scene.H.Pixel(249, 110), WhiteOverBlack(tint)) << n;
+    }
+}
+
+TEST(VineTrapTest, AVineManyScreensWideDrawsOnlyTheSegmentsInView) {
+    // A million pixels wide, from 496 px left of the view.
+    TrapScene scene(32, 18, {"vine"}, {TrapRecord(-496, 100, 1000000, 48, VineKind, 0, 0)},
+                    [](Harness& h) { WriteCoordinateSheet(h, "vine", 256, 256); });
+    scene.H.RunFrames(1);
+    const int64_t before = HeadlessImageDrawCalls();
+    scene.H.RunFrames(1);
+    EXPECT_LE(HeadlessImageDrawCalls() - before, 40) << "about a screenful of 16-px segments";
+    // The segments in view are those a narrow vine would show there.
+    EXPECT_EQ(scene.H.Pixel(0, 110), SheetTexel(16, 10)) << "segment 31";
+    EXPECT_EQ(scene.H.Pixel(5, 110), SheetTexel(21, 10));
+    EXPECT_EQ(scene.H.Pixel(500, 147), SheetTexel(36, 47)) << "segment 62";
+    EXPECT_EQ(scene.H.Pixel(511, 110), SheetTexel(47, 10));
+}
