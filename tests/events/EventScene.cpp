@@ -1,5 +1,7 @@
 #include "tests/events/EventScene.h"
 
+#include "tests/enemies/StageEnemyFixture.h"
+
 #include "core/CameraTask.h"
 #include "core/PlayerState.h"
 #include "events/EventScroll.h"
@@ -36,6 +38,8 @@ EventScene::EventScene(const EventMap& map) {
     H.WriteDataFile("map/event.txt", text.str());
     for (const std::string& name : map.WhiteSheets)
         WritePlainSheet(H, name, 256, 256, 0xFFFFFFFFu);
+    for (const std::string& name : map.CoordinateSheets)
+        StageEnemyFixture::WriteCoordinateSheet(H, name);
     H.Start();
     // Kept tasks: no stage start, so no player. The camera task is taken away too, so that the view moves only
     // as the events move it.

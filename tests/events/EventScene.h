@@ -22,6 +22,7 @@ struct EventMap {
     std::vector<std::string> Graphics;
     std::map<int, std::vector<uint8_t>> LayerTiles; // by layer; the others are empty
     std::vector<std::string> WhiteSheets;           // graphics written as plain white 256 x 256 sheets
+    std::vector<std::string> CoordinateSheets;      // graphics whose every pixel tells where it came from
 };
 
 class EventScene {

@@ -8,6 +8,7 @@
 #include "bosses/RaiwallGearTask.h"
 #include "bosses/RollingHeadGateTask.h"
 #include "core/Scroll.h"
+#include "tests/enemies/StageEnemyFixture.h"
 #include "tests/events/EventScene.h"
 #include "tests/gimmicks/GimmickScene.h"
 
@@ -69,7 +70,10 @@ TEST(Stage3EventsTest, FogKeepsItsScreenHeightFollowsTheCameraAtNineTwelfthsAndD
     int before = fog->SrcX;
     scene.H.RunFrames(8);
     EXPECT_EQ(fog->SrcX, before + 2);
-    fog->SrcX = 64;
+    fog->SrcX = 63;
+    fog->Frame = 0;
+    scene.H.RunFrames(1);
+    EXPECT_EQ(fog->SrcX, 64) << "64 is still shown";
     fog->Frame = 0;
     scene.H.RunFrames(1);
     EXPECT_EQ(fog->SrcX, 1);
@@ -108,8 +112,12 @@ TEST(Stage3EventsTest, RollingHeadRoadSteersTheBoundsThroughItsRegionsOnlyForwar
         double X, Y; // the stand-in's corner; its centre is 24 px right
         int State, Mode, Lock;
         int MinX, MaxX; // 0: not checked
+        int MaxY = 0;   // 0: not checked
     };
     const Step steps[] = {
+        {700, 224, 0, -2, 0, 0, 8000}, // the upper region lies above y 224, the lower one below 272
+        {700, 272, 0, -2, 0, 0, 8000},
+        {700, 273, 0, -2, LockLeft, 0, 944},
         {700, 200, 0, -2, LockDown, 432, 8000},
         {700, 300, 0, -2, LockLeft, 0, 944},
         {600, 240, 0, -2, LockLeft, 0, 944}, // between the regions: a lock of 8 stays while the bound is 944
@@ -119,8 +127,8 @@ TEST(Stage3EventsTest, RollingHeadRoadSteersTheBoundsThroughItsRegionsOnlyForwar
         {1000, 300, 1, 0, 0, 1536, 0}, // the regions only move forward
         {3000, 600, 1, 0, LockUp, 1536, 0},
         {3929, 600, 2, 0, LockUp, 1536, 0},
-        {4000, 600, 2, -2, 0, 3616, 0},
-        {4400, 600, 2, 0, 0, 3616, 0},
+        {4000, 600, 2, -2, 0, 3616, 0, 864},
+        {4400, 600, 2, 0, 0, 3616, 0, 512},
         {6001, 600, 3, 0, LockLeft | LockUp | LockDown, 3616, 0},
     };
     for (const Step& s : steps) {
@@ -134,6 +142,9 @@ TEST(Stage3EventsTest, RollingHeadRoadSteersTheBoundsThroughItsRegionsOnlyForwar
         }
         if (s.MaxX) {
             EXPECT_EQ(ScrollMaxX, s.MaxX) << s.X << ',' << s.Y;
+        }
+        if (s.MaxY) {
+            EXPECT_EQ(ScrollMaxY, s.MaxY) << s.X << ',' << s.Y;
         }
     }
     EXPECT_EQ(ScrollMaxY, 512);
@@ -181,4 +192,28 @@ TEST(Stage3EventsTest, ScrollLockSwitchWritesBySideWithinReachOnlyWhileInTheView
     ScrollY = 463;
     scene.H.RunFrames(1);
     EXPECT_EQ(Current().ScrollLock, 5);
+}
+
+TEST(Stage3EventsTest, TheFogStripIsRepeatedEvery64PixelsFromItsOffsetAcrossTheScreen) {
+    EventMap map;
+    map.Width = 600;
+    map.CameraX = 1000;
+    map.Graphics = {"fog"};
+    map.CoordinateSheets = {"fog"};
+    map.StartRecords = {EventRecord(70)};
+    EventScene scene(map);
+    scene.H.RunFrames(2);
+    auto* fog = scene.H.FindTask<FogTask>();
+    ASSERT_NE(fog, nullptr);
+    ASSERT_EQ(fog->FogOffset, 750);
+    int src = fog->SrcX;
+    // 750 px left: the copies start at -46, 18, 82, ... 466; each shows the 64 x 144 cell at (SrcX, 0).
+    struct Probe {
+        int X, Y, CellX, CellY;
+    };
+    const Probe probes[] = {{0, 158, 46, 0},    {17, 160, 63, 2},        {18, 160, 0, 2},
+                            {100, 200, 18, 42}, {466, 301 - 14, 0, 129}, {511, 220, 45, 62}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(scene.H.Pixel(p.X, p.Y), StageEnemyFixture::SheetPixel(src + p.CellX, p.CellY)) << p.X << ", " << p.Y;
+    EXPECT_EQ(scene.H.Pixel(100, 157), 0xFF000000u);
 }
