@@ -286,6 +286,18 @@ TEST(ValvarmTask, BeatenItBurstsSegmentBySegmentAndThenTellsTheHelicopter) {
         if (collider)
             colliders.push_back(collider);
     ASSERT_FALSE(colliders.empty());
+    // A hit that leaves one hit point is not the end; it tints the body red for five frames.
+    boss->Hp = 2;
+    Harness::FeedHit(boss, HeliAttack(10, 1));
+    s.StepBoss();
+    EXPECT_EQ(boss->Hp, 1);
+    EXPECT_EQ(boss->State, ValvarmTask::Aiming);
+    std::vector<int> green;
+    for (int n = 0; n < 7; ++n) {
+        green.push_back(boss->ArmBright[0][1]);
+        s.StepBoss();
+    }
+    EXPECT_EQ(green, (std::vector<int>{128, 128, 128, 128, 128, 255, 255}));
     boss->Hp = 1;
     double x = boss->PosX, y = boss->PosY;
     Harness::FeedHit(boss, HeliAttack(10, 1));

@@ -172,10 +172,11 @@ TEST(Stage3EventsTest, ScrollLockSwitchWritesBySideWithinReachOnlyWhileInTheView
         {600, 3}, // centre 624: out of reach on the left, the last value stays
         {648, 3}, // centre 672: just out of reach
         {648.5, 5}, {775, 5},
-        {776, 5}, // centre 800, on the post: nothing written
-        {777, 10},  {855, 10},
-        {880, 10}, // right edge 928: out of reach (half the player's width narrower), the last value stays
-        {648.5, 5},
+        {880, 5},              // right edge 928: out of reach (half the player's width narrower), the last value stays
+        {879, 10},             // right edge 927
+        {855, 10},  {776, 10}, // centre 800, on the post: nothing written
+        {777, 10},  {648.5, 5},
+        {776, 5},
     };
     Current().ScrollLock = 3;
     for (const Case& c : cases) {
@@ -190,6 +191,13 @@ TEST(Stage3EventsTest, ScrollLockSwitchWritesBySideWithinReachOnlyWhileInTheView
     scene.H.RunFrames(1);
     EXPECT_EQ(Current().ScrollLock, 3);
     ScrollY = 463;
+    scene.H.RunFrames(1);
+    EXPECT_EQ(Current().ScrollLock, 5);
+    ScrollY = 112; // the post's top (400) is the view's bottom edge
+    Current().ScrollLock = 3;
+    scene.H.RunFrames(1);
+    EXPECT_EQ(Current().ScrollLock, 3);
+    ScrollY = 113;
     scene.H.RunFrames(1);
     EXPECT_EQ(Current().ScrollLock, 5);
 }
