@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/MapData.h"
+#include "platform/Platform.h"
 #include "screens/BlackOutOffTask.h"
 #include "screens/StageStartTask.h"
 #include "tests/core/FixtureFiles.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A map without layers: stage value, size in tiles, one sub-map "start" with its camera position, the graphics
@@ -62,11 +64,42 @@ inline uint32_t SheetTexel(int x, int y) {
     return 0xFF000080u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8;
 }
 
-// "./graphics/<name>.png" whose every texel is its SheetTexel (at most 256 x 256, never black).
-inline void WriteCoordinateSheet(const Harness& h, const std::string& name, int width, int height) {
+// "./graphics/<name>.png" whose every texel is its SheetTexel (at most 256 x 256, never black), but for the
+// holes: black texels, which the colour key makes see-through where a draw honours it.
+inline void WriteCoordinateSheet(const Harness& h, const std::string& name, int width, int height,
+                                 const std::vector<std::pair<int, int>>& holes = {}) {
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             pixels[size_t(y) * size_t(width) + size_t(x)] = SheetTexel(x, y);
+    for (auto [x, y] : holes)
+        pixels[size_t(y) * size_t(width) + size_t(x)] = 0xFF000000u;
     WritePng(h.DataPath("graphics/" + name + ".png").string(), width, height, pixels.data());
+}
+
+// One colour over the whole surface behind everything else (draw layer 28), so that see-through texels show it.
+class Backdrop : public Character {
+public:
+    Backdrop(int r, int g, int b)
+        : Character(-1, 0, 0), Colour(0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b)) {
+        CharRegist(TableEffect);
+        DrawLayer = 28;
+    }
+    void Update() override { DrawRegist(); }
+    void Draw() override {
+        DrawRectangle(0, 0, 512, 288, MakeColor(Colour >> 16 & 0xFF, Colour >> 8 & 0xFF, Colour & 0xFF), 1);
+    }
+
+    const uint32_t Colour; // as the composed picture shows it
+};
+
+// A texel drawn under subtractive blending at parameter p over a pixel, as the compositor rounds it.
+inline uint32_t Subtracted(uint32_t pixel, uint32_t texel, uint32_t p) {
+    auto div255 = [](uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    uint32_t out = 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+        const uint32_t d = pixel >> shift & 0xFF, s = texel >> shift & 0xFF, taken = div255(s * p);
+        out |= (d > taken ? d - taken : 0) << shift;
+    }
+    return out;
 }

@@ -119,6 +119,15 @@ TEST(MovingBlockTask, PushesEachKindOfRiderByItsMotion) {
         {"holding by the hand", 1, -30, 10, 9, false, -4, 4, 1.5, 0},
         {"hand out of reach", 1, -30, 10, 9, false, -10, 4, 0, 0},
         {"beside it on the ground", 1, -32, -16, 0, true, 0, 0, 0, 0},
+        // the edges of each window, met by the block's position after this frame's move
+        {"standing in state 12, block going down", 0, 10, -32, 12, true, -20, 4, 0, 2.5},
+        {"standing with its right edge on the moved left edge", 1, -30.5, -32, 0, true, 0, 0, 0, 0},
+        {"standing half a pixel over the moved left edge", 1, -30, -32, 0, true, 0, 0, 1.5, 0},
+        {"feet 3 px above the top", 1, 10, -35, 0, true, 0, 0, 0, 0},
+        {"feet 2.5 px above the top", 1, 10, -34.5, 0, true, 0, 0, 1.5, 0},
+        {"hanging with its top 10 px above the moved bottom", 0, 10, 7.5, 3, false, 0, 0, 0, 0},
+        {"hanging with its top 9.5 px above the moved bottom", 0, 10, 8, 3, false, 0, 0, 0, 1.5},
+        {"hanging under, block going right", 1, 10, 10, 3, false, 0, 0, 1.5, 0},
     };
     for (const Case& c : cases) {
         PlatformScene scene({MapRecord(40, 100, 48, 16, 34, c.p1, 0)});

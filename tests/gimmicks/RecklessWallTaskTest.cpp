@@ -302,8 +302,8 @@ TEST(RecklessWallTest, AWallOffScreenWhenItsChargeWouldBeginSkipsThatVolley) {
     };
     // The view is (0, 0) to (512, 288), widened to 544 on the right, 32 on the left, 304 below and 16 above.
     const Case cases[] = {
-        {543, 96, 128, true},  {544, 96, 128, false}, {-79, 96, 128, true},
-        {-80, 96, 128, false}, {200, 303, 48, true},  {300, 304, 48, false},
+        {543, 96, 128, true}, {544, 96, 128, false}, {-79, 96, 128, true}, {-80, 96, 128, false},
+        {200, 303, 48, true}, {300, 304, 48, false}, {100, -63, 48, true}, {150, -64, 48, false},
     };
     std::vector<std::string> records;
     for (const Case& c : cases)
@@ -431,4 +431,48 @@ TEST(RecklessWallTest, AWallManyScreensHighDrawsOnlyTheBodyPiecesInView) {
     for (auto [y, srcY] : probes)
         EXPECT_EQ(scene.H.Pixel(105, y), SheetTexel(5, srcY)) << y;
     EXPECT_EQ(scene.H.Pixel(105, 84), SheetTexel(5, 32)) << "its foot";
+}
+
+TEST(RecklessWallTest, DrawsItsEndsLampNozzlesAndBaseLineShadowFromTheirOwnTexels) {
+    // Black texels (the colour key) in the head, the lamp and both nozzle looks.
+    const std::vector<std::pair<int, int>> holes = {{5, 5}, {67, 3}, {50, 18}, {50, 2}};
+    // A floor wall on the line y 224 (pattern 3: left rows 2 and 4, right row 2) and a ceiling wall under the
+    // line y 16.
+    TrapScene scene(32, 18, {"traps"},
+                    {TrapRecord(100, 96, 48, 128, WallKind, 3, 2), TrapRecord(300, 16, 48, 128, WallKind, 6, -2)},
+                    [&](Harness& h) { WriteCoordinateSheet(h, "traps", 256, 256, holes); });
+    auto* backdrop = new Backdrop(40, 60, 80);
+    scene.H.RunFrames(1);
+    const uint32_t behind = backdrop->Colour;
+    struct Probe {
+        int X, Y;
+        uint32_t Colour;
+        const char* What;
+    };
+    const Probe probes[] = {
+        {105, 99, SheetTexel(5, 3), "head"},
+        {105, 101, behind, "head, see-through texel"},
+        {120, 100, SheetTexel(68, 4), "tip lamp at glow 64"},
+        {119, 99, SheetTexel(19, 3), "tip lamp, see-through texel over the head"},
+        {120, 125, SheetTexel(20, 29), "body"},
+        {101, 140, SheetTexel(62, 20), "left nozzle of row 2, enabled and mirrored"},
+        {133, 140, SheetTexel(49, 20), "right nozzle of row 2, enabled"},
+        {101, 156, SheetTexel(62, 4), "left nozzle of row 3, shut"},
+        {133, 156, SheetTexel(49, 4), "right nozzle of row 3, shut"},
+        {113, 138, SheetTexel(13, 26), "left nozzle, see-through texel over the body"},
+        {134, 138, SheetTexel(34, 26), "right nozzle, see-through texel over the body"},
+        {134, 154, SheetTexel(34, 26), "shut right nozzle, see-through texel over the body"},
+        {120, 210, SheetTexel(20, 34), "foot"},
+        {105, 220, Subtracted(SheetTexel(5, 44), SheetTexel(5, 68), 128), "shadow over the foot"},
+        {105, 224, behind, "below the base line"},
+        {305, 15, behind, "above the ceiling wall's base line"},
+        {305, 16, Subtracted(SheetTexel(5, 47), SheetTexel(5, 71), 128), "shadow over the upturned foot"},
+        {320, 31, SheetTexel(20, 32), "upturned foot"},
+        {305, 137, SheetTexel(5, 6), "upturned head"},
+        {305, 143, SheetTexel(5, 0), "upturned head"},
+        {320, 128, SheetTexel(68, 0), "tip lamp, upright"},
+        {333, 44, SheetTexel(49, 20), "right nozzle of row 1"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(scene.H.Pixel(p.X, p.Y), p.Colour) << p.What << " at " << p.X << "," << p.Y;
 }

@@ -289,3 +289,51 @@ TEST(ThunderLineTrapTaskTest, ABeamManyScreensLongDrawsOnlyTheMiddlePiecesInView
     for (int screenY : {y + 24, y + 100, 287})
         EXPECT_EQ(h.Pixel(x, screenY), SheetTexel(trap->SrcX + 8, 32 + (screenY - y - 24) % 16)) << screenY;
 }
+
+TEST(ThunderLineTrapTaskTest, DrawsItsSparksAndItsAnimatedBeamFromTheirOwnTexels) {
+    Harness h;
+    // See-through texels in the beam's upper end, middle pieces and lower end, in every animation column.
+    std::vector<std::pair<int, int>> holes;
+    for (int x = 115; x < 240; x += 16)
+        for (int y : {25, 37, 50})
+            holes.emplace_back(x, y);
+    WriteCoordinateSheet(h, "traps", 256, 256, holes);
+    StartTrapScene(h, "96,64,160,80,73,1,0"); // three cells: one middle piece
+    HoldCameraAtOrigin();
+    auto* backdrop = new Backdrop(40, 60, 80);
+    ThunderLineTrapTask* trap = RunUntilLaunched(h, 40);
+    ASSERT_NE(trap, nullptr);
+    const uint32_t behind = backdrop->Colour;
+    const int x = int(trap->PosX), y = int(trap->PosY);
+
+    // Sparking: the spark at the upper emitter and its upturned copy at the lower one, two looks in turn.
+    ASSERT_TRUE(h.RunUntil([&] { return trap->Sparking == 1; }, 40));
+    for (int n = 0; n < 6; ++n) {
+        h.RunFrames(1);
+        const int look = trap->Frame % 6 < 3 ? 32 : 48;
+        EXPECT_EQ(h.Pixel(x - 7, y + 1), SheetTexel(81, look + 1)) << trap->Frame;
+        EXPECT_EQ(h.Pixel(x + 7, y + 50), SheetTexel(95, look + 13)) << trap->Frame;
+    }
+
+    // The beam's column moves on 16 px a frame through 112 .. 224 and starts over.
+    ASSERT_TRUE(h.RunUntil([&] { return trap->BeamAge > 0; }, 40));
+    std::vector<int> columns;
+    for (int n = 0; n < 10; ++n) {
+        const int column = trap->SrcX, bx = int(trap->PosX);
+        columns.push_back(column);
+        EXPECT_EQ(h.Pixel(bx - 8, y + 4), SheetTexel(column, 12)) << "upper end";
+        EXPECT_EQ(h.Pixel(bx + 7, y + 20), SheetTexel(column + 15, 28)) << "upper end";
+        EXPECT_EQ(h.Pixel(bx - 5, y + 17), behind) << "upper end, see-through texel";
+        EXPECT_EQ(h.Pixel(bx - 8, y + 24), SheetTexel(column, 32)) << "middle piece";
+        EXPECT_EQ(h.Pixel(bx + 7, y + 39), SheetTexel(column + 15, 47)) << "middle piece";
+        EXPECT_EQ(h.Pixel(bx - 5, y + 29), behind) << "middle piece, see-through texel";
+        EXPECT_EQ(h.Pixel(bx + 8, y + 29), behind) << "middle piece, 16 px wide";
+        EXPECT_EQ(h.Pixel(bx - 8, y + 40), SheetTexel(column, 48)) << "lower end";
+        EXPECT_EQ(h.Pixel(bx - 5, y + 42), behind) << "lower end, see-through texel";
+        EXPECT_EQ(h.Pixel(bx + 8, y + 45), behind) << "lower end, 16 px wide";
+        h.RunFrames(1);
+    }
+    const int first = columns.front();
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(columns[size_t(n)], 112 + (first - 112 + 16 * n) % 128) << n;
+}

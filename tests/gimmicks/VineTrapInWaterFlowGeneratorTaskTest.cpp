@@ -282,3 +282,43 @@ TEST(VineTrapInWaterFlowTest, ARisingBlockIsHiddenBelowTheWaterLineUntilItIsOut)
     EXPECT_EQ(scene.H.Pixel(210, 205), white);
     EXPECT_EQ(scene.H.Pixel(210, 211), 0xFF000000u) << "its 40 rows end at 210";
 }
+
+TEST(VineTrapInWaterFlowTest, DrawsItsShadowAroundItTheBlockOverItAndSqueezesItWhileItVanishes) {
+    TrapScene scene(32, 18, {"vine"}, {CurrentRecord(200, 1, 234)}, [](Harness& h) {
+        WriteCoordinateSheet(h, "vine", 256, 256, {{165, 5}});
+    });
+    auto* backdrop = new Backdrop(250, 250, 250);
+    const uint32_t behind = backdrop->Colour;
+    ASSERT_TRUE(scene.H.RunUntil([&] { return !NewBlocks(scene.H).empty(); }, 200));
+    VineTrapInWaterFlowTask* block = NewBlocks(scene.H).front();
+
+    // Rising at (200, 190), its shadow at 40 around it; the block's see-through texel shows the shadow.
+    scene.H.RunFrames(10);
+    ASSERT_EQ(block->ShadowAlpha, 40);
+    EXPECT_EQ(scene.H.Pixel(193, 185), Subtracted(behind, SheetTexel(161, 195), 40)) << "shadow";
+    EXPECT_EQ(scene.H.Pixel(201, 191), SheetTexel(161, 1)) << "block";
+    EXPECT_EQ(scene.H.Pixel(205, 195), Subtracted(behind, SheetTexel(173, 205), 40)) << "see-through texel";
+
+    // Swept along the ledge: the shadow reaches 8 px left, 8 px above and 8 px right of it, down to its foot.
+    ASSERT_TRUE(scene.H.RunUntil([&] { return block->State == 3; }, 100));
+    for (int n = 0; n < 3; ++n) {
+        scene.H.RunFrames(1);
+        ASSERT_EQ(block->State, 3);
+        const int x = int(block->PosX), y = int(block->PosY), shadow = block->ShadowAlpha;
+        EXPECT_EQ(scene.H.Pixel(x - 8, y + 39), Subtracted(behind, SheetTexel(160, 239), shadow));
+        EXPECT_EQ(scene.H.Pixel(x - 8, y + 40), behind);
+        EXPECT_EQ(scene.H.Pixel(x - 9, y), behind);
+        EXPECT_EQ(scene.H.Pixel(x + 55, y - 8), Subtracted(behind, SheetTexel(223, 192), shadow));
+        EXPECT_EQ(scene.H.Pixel(x + 56, y), behind);
+        EXPECT_EQ(scene.H.Pixel(x + 47, y + 39), SheetTexel(207, 39)) << "the block's 40 rows";
+    }
+
+    // Vanishing: the 48 x 32 picture squeezed into its lowest rows.
+    ASSERT_TRUE(scene.H.RunUntil([&] { return block->State == 5 && block->Height == 16; }, 200));
+    const int x = int(block->PosX), y = int(block->PosY);
+    EXPECT_EQ(scene.H.Pixel(x + 5, y + 15), behind);
+    EXPECT_EQ(scene.H.Pixel(x + 6, y + 16), SheetTexel(166, 1));
+    EXPECT_EQ(scene.H.Pixel(x + 47, y + 31), SheetTexel(207, 31));
+    EXPECT_EQ(scene.H.Pixel(x + 48, y + 31), behind);
+    EXPECT_EQ(scene.H.Pixel(x - 1, y + 20), behind) << "no shadow any more";
+}

@@ -406,3 +406,23 @@ TEST(VineTrapTest, AVineManyScreensWideDrawsOnlyTheSegmentsInView) {
     EXPECT_EQ(scene.H.Pixel(500, 147), SheetTexel(36, 47)) << "segment 62";
     EXPECT_EQ(scene.H.Pixel(511, 110), SheetTexel(47, 10));
 }
+
+TEST(VineTrapTest, ATouchNeedsThePlayersBoxStrictlyInsideTheThornStripsReach) {
+    struct Case {
+        double X, Y; // the 32 x 32 player box over the 64-px vine at (100, 160)
+        bool Springs;
+    };
+    const Case cases[] = {
+        {150, 160, true}, {151, 160, false}, {78, 160, true},  {77, 160, false},
+        {110, 151, true}, {110, 150, false}, {110, 179, true}, {110, 180, false},
+    };
+    for (const Case& c : cases) {
+        TrapScene scene(32, 18, {}, {TrapRecord(100, 160, 64, 48, VineKind, 0, 0)});
+        VineTrapTask* vine = scene.H.FindTask<VineTrapTask>();
+        ASSERT_NE(vine, nullptr);
+        TrapScene::PlacePlayer(c.X, c.Y);
+        scene.H.RunFrames(1);
+        EXPECT_EQ(vine->State, c.Springs ? 1 : 0) << c.X << "," << c.Y;
+        EXPECT_EQ(vine->SrcY, c.Springs ? 48 : 0) << c.X << "," << c.Y;
+    }
+}
