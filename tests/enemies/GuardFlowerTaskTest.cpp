@@ -143,6 +143,51 @@ TEST_F(GuardFlowerTest, AnEmitterThatLeavesTheViewBeforeItChargesStartsAgainButO
     }
 }
 
+TEST_F(GuardFlowerTest, AnEmitterCountsOnlyWithin96PxOfTheViewSidesAnd64PxOfItsTopAndBottom) {
+    Start();
+    struct Case {
+        int Dx, Dy; // the bud's position less the view's, held for its first 41 updates
+        bool Spawns;
+    } cases[] = {
+        {607, 100, true}, {608, 100, false}, {-111, 100, true}, {-112, 100, false},
+        {100, 351, true}, {100, 352, false}, {100, -79, true},  {100, -80, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Dx << "," << c.Dy);
+        HoldView(BudX - c.Dx, BudY - c.Dy);
+        auto* emitter = new GuardFlowerGeneratorTask(BudX, BudY);
+        h.RunFrames(41);
+        EXPECT_EQ(emitter->LiveCount, c.Spawns ? 1 : 0);
+        for (Character* task : h.Tasks<Character>())
+            if (task->TaskTable == TableEnemy || task == emitter)
+                task->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+TEST_F(GuardFlowerTest, TheEmitterDrawsItsBudItsGrowingGlowAndWhileChargingABlinkOverIt) {
+    StageMapLayout layout{23, FlatFloor(), {}, {"enemy7"}};
+    WriteCoordinateSheet(h, "enemy7");
+    Start(layout);
+    auto* emitter = new GuardFlowerGeneratorTask(BudX, BudY);
+    h.RunFrames(1);
+    // The bud (240, 48); the glow at scale 0.05 covers no more than its centre.
+    EXPECT_EQ(h.Pixel(BudX + 1, BudY + 2), SheetPixel(241, 50));
+    EXPECT_EQ(h.Pixel(BudX + 14, BudY + 13), SheetPixel(254, 61));
+    EXPECT_EQ(h.Pixel(BudX + 16, BudY + 2), 0xFF000000u) << "16 px wide";
+    h.RunFrames(19);
+    ASSERT_DOUBLE_EQ(emitter->GlowScale, 1.0);
+    ASSERT_EQ(emitter->Charging, 1);
+    // The glow (240, 32) at full size over the bud; on two frames of four it is added once more.
+    for (int i = 0; i < 4; ++i) {
+        h.RunFrames(1);
+        bool blink = emitter->Frame % 4 <= 1;
+        EXPECT_EQ(h.Pixel(BudX + 1, BudY + 2) == SheetPixel(241, 34), !blink) << emitter->Frame;
+        EXPECT_EQ(h.Pixel(BudX + 14, BudY + 13) == SheetPixel(254, 45), !blink) << emitter->Frame;
+        EXPECT_NE(h.Pixel(BudX + 1, BudY + 2), SheetPixel(241, 50)) << emitter->Frame;
+    }
+}
+
 TEST_F(GuardFlowerTest, TheHeadGrowsOutOfTheBudTowardThePlayersSideAndCanTouchOnlyHalfWayOut) {
     struct Case {
         const char* Side;
@@ -238,13 +283,15 @@ TEST_F(GuardFlowerTest, ItChargesAtFrame50OfEach160AndFiresOneAimedBulletAtFrame
         int ViewX;
         bool Fires;
     };
-    const Case cases[] = {{0, true}, {-400, false}};
+    // It must lie within (view x - 32, view x + 544) at frame 50: its x is 248.
+    const Case cases[] = {{0, true}, {-400, false}, {-295, true}, {-296, false}, {279, true}, {280, false}};
     for (const Case& c : cases) {
         HoldView(0, 0);
         GuardFlowerTask* flower = BobbingFlower();
         ASSERT_NE(flower, nullptr);
         HoldView(c.ViewX, 0);
-        ASSERT_TRUE(h.RunUntil([&] { return flower->Frame == 50; }, 100));
+        h.RunFrames(49); // from frame 1 of its bob
+        ASSERT_EQ(flower->Frame, 50);
         int64_t before = HeadlessSoundPosition(SeHandles[SeCharge]);
         StopSoundPlayback(SeHandles[SeCharge]);
         h.RunFrames(1); // the update at frame 50
@@ -396,4 +443,36 @@ TEST_F(GuardFlowerTest, TheStemIsDrawnInSevenPiecesFromTheBudToTheHead) {
     EXPECT_EQ(h.Pixel(248 - 8, 145 - 8), SheetPixel(240, 16));
     // The head over it, its sprite centred on its position.
     EXPECT_EQ(h.Pixel(248 - 20, 196 - 20), SheetPixel(flower->SrcX + 4, flower->SrcY + 4));
+}
+
+TEST_F(GuardFlowerTest, APlayerLevelWithTheBudMakesTheHeadChangeNeitherSide) {
+    Start();
+    GuardFlowerTask* flower = BobbingFlower();
+    ASSERT_NE(flower, nullptr);
+    ASSERT_EQ(flower->Below, 1);
+    PlacePlayerCentre(AnchorX + 100, AnchorY);
+    h.RunFrames(41);
+    EXPECT_EQ(flower->Below, 1) << "not above the bud";
+    PlacePlayerCentre(AnchorX + 100, AnchorY - 120);
+    ASSERT_TRUE(h.RunUntil([&] { return flower->Below == 0; }, 21));
+    PlacePlayerCentre(AnchorX + 100, AnchorY);
+    h.RunFrames(41);
+    EXPECT_EQ(flower->Below, 0) << "not below the bud";
+}
+
+TEST_F(GuardFlowerTest, TheChargeIsAFilledWhiteCircleThatGrowsFaintAsItWidens) {
+    StageMapLayout layout{23, FlatFloor(), {}, {"enemy7"}};
+    WriteCoordinateSheet(h, "enemy7");
+    Start(layout);
+    GuardFlowerTask* flower = BobbingFlower();
+    ASSERT_NE(flower, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return flower->ChargeTimer == 60; }, 200));
+    const int x = int(flower->PosX), y = int(flower->PosY);
+    // Radius 40 at alpha 15: lit well inside its rim, beside the head; dark past the rim.
+    EXPECT_EQ(h.Pixel(x + 30, y), 0xFF0F0F0Fu);
+    EXPECT_EQ(h.Pixel(x - 30, y), 0xFF0F0F0Fu);
+    EXPECT_EQ(h.Pixel(x + 42, y), 0xFF000000u);
+    h.RunFrames(15); // t 30: radius 20, alpha 135, all under the head
+    ASSERT_EQ(flower->ChargeTimer, 30);
+    EXPECT_EQ(h.Pixel(x + 30, y), 0xFF000000u);
 }
