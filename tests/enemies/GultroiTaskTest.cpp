@@ -299,3 +299,69 @@ TEST(GultroiTask, TurretDrawsItsMuzzleLampAndChargeFlashOnTheSideItFaces) {
         EXPECT_EQ(outside, 0xFF000000u);
     }
 }
+
+TEST(GultroiTask, TurretFiresOnlyWhenItsHurtBoxOverlapsTheViewAtItsCheck) {
+    struct Case {
+        int Dx, Dy; // the turret's position less the view's at the frame it looks
+        bool Fires;
+    } cases[] = {
+        {503, 100, true}, {504, 100, false}, {-39, 100, true}, {-40, 100, false},
+        {100, 279, true}, {100, 280, false}, {100, -61, true}, {100, -62, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Dx << "," << c.Dy);
+        Harness h;
+        StartGroundMap(h, FloorRows(32));
+        auto* turret = new GultroiTask(200, int(StandY), false);
+        h.RunFrames(90);
+        ASSERT_EQ(turret->Frame, 150);
+        // The camera runs after the enemies: the turret sees this view on its next update.
+        ScrollX = 200 - c.Dx;
+        ScrollY = int(StandY) - c.Dy;
+        h.RunFrames(1);
+        EXPECT_EQ(turret->State, c.Fires ? GultroiTask::Fire : GultroiTask::WaitForView);
+    }
+}
+
+TEST(GultroiTask, TurretStandsWhileEitherFootIsOverTheGround) {
+    // A gap in the floor from x 224 to 255; the feet are 16 and 32 px right of x, 3 px below the sprite.
+    struct Case {
+        const char* Name;
+        int X;
+        bool Stands;
+    } cases[] = {
+        {"left foot on the ledge's last pixel", 207, true},
+        {"left foot past it", 208, false},
+        {"right foot on the far ledge's first pixel", 224, true},
+        {"right foot short of it", 223, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Harness h;
+        std::vector<std::string> rows = FloorRows(32);
+        rows[16].replace(14, 2, "..");
+        rows[17].replace(14, 2, "..");
+        StartGroundMap(h, rows);
+        auto* turret = new GultroiTask(c.X, int(StandY), false);
+        h.RunFrames(10);
+        EXPECT_EQ(turret->PosY == StandY, c.Stands) << turret->PosY;
+        EXPECT_EQ(turret->OnSurface != 0, c.Stands);
+    }
+}
+
+TEST(GultroiTask, KnockedDownTurretNoLongerShowsItsLamp) {
+    Harness h;
+    StageEnemyFixture::WriteCoordinateSheet(h, "enemy7");
+    StartGroundMap(h, FloorRows(32), 0, {"enemy7"});
+    auto* turret = new GultroiTask(200, int(StandY), false);
+    h.RunFrames(5);
+    PlacePlayer(100.0, StandY);
+    Strike(turret, 10);
+    h.RunFrames(1);
+    ASSERT_EQ(turret->State, EnemyKnockedDown);
+    // A frame on which it is shown without its hit flash: the knocked-down body (96, 96) where the lamp was.
+    ASSERT_TRUE(h.RunUntil([&] { return turret->FlashTimer == 0 && turret->DrawLayer == 16; }, 20));
+    const int x = int(turret->PosX), y = int(turret->PosY);
+    EXPECT_EQ(h.Pixel(x + 14, y + 12), SheetPixel(96 + 14, 96 + 12));
+    EXPECT_EQ(h.Pixel(x + 16, y + 13), SheetPixel(96 + 16, 96 + 13));
+}

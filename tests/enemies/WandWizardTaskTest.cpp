@@ -302,3 +302,26 @@ TEST(WandWizardTask, StunnedWizardStandsAsAPlatformAndAKnockedDownOneBurnsOut) {
     ASSERT_TRUE(h.RunUntil([&] { return wizard->DeadFlag != 0; }, 60));
     EXPECT_EQ(Gauge, 1);
 }
+
+TEST(WandWizardTask, WizardCastsOnlyWhenItsHurtBoxOverlapsTheViewAtItsCheck) {
+    struct Case {
+        int Dx, Dy; // the wizard's position less the view's at the frame it looks
+        bool Casts;
+    } cases[] = {
+        {487, 100, true}, {488, 100, false}, {-55, 100, true}, {-56, 100, false},
+        {100, 263, true}, {100, 264, false}, {100, -77, true}, {100, -78, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Dx << "," << c.Dy);
+        Harness h;
+        StartGroundMap(h, FloorRows(32));
+        auto* wizard = new WandWizardTask(200, int(StandY));
+        h.RunFrames(60);
+        ASSERT_EQ(wizard->Frame, 150);
+        // The camera runs after the enemies: the wizard sees this view on its next update.
+        ScrollX = 200 - c.Dx;
+        ScrollY = int(StandY) - c.Dy;
+        h.RunFrames(1);
+        EXPECT_EQ(wizard->State, c.Casts ? WandWizardTask::Cast : WandWizardTask::WaitForView);
+    }
+}
