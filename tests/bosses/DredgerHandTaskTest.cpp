@@ -16,6 +16,8 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 using namespace WaterfallScene;
 
@@ -283,4 +285,25 @@ TEST_F(DredgerHandTest, ClawHurtsInFrontThroughItsCircleAndItsTipAndBothHandsBur
             task->DeadFlag = 1;
         h.RunFrames(1);
     }
+}
+
+// The claw strikes at a player in front of it and comes back home.
+TEST_F(DredgerHandTest, ClawStrikesAtThePlayerAndComesBackHome) {
+    auto* hand = Hand(DredgerHandTask::Claw, 7648, 312);
+    PlacePlayer(7500, 330, 0);
+    h.RunFrames(1);
+    link.Word = DredgerHandTask::Strike;
+    std::vector<std::pair<int, int>> states; // (state, update)
+    int update = 0;
+    for (; update < 400 && link.Word != -1; ++update) {
+        h.RunFrames(1);
+        if (states.empty() || states.back().first != hand->State)
+            states.push_back({hand->State, update});
+    }
+    // It lunges until it leaves its reach (frame 62), brakes, then speeds home and is done once within 12 px of
+    // home (7696, 344) on both axes, where it stops.
+    EXPECT_EQ(states, (std::vector<std::pair<int, int>>{
+                          {DredgerHandTask::Strike, 0}, {DredgerHandTask::Return, 62}, {DredgerHandTask::Idle, 145}}));
+    EXPECT_NEAR(hand->HandX, 7687.682847, 1e-6);
+    EXPECT_NEAR(hand->HandY, 344.993023, 1e-6);
 }
