@@ -5,6 +5,7 @@
 #include "core/PlayerState.h"
 #include "core/SolidBox.h"
 #include "core/TaskTables.h"
+#include "tests/gimmicks/GimmickScene.h"
 #include "tests/gimmicks/PlatformScene.h"
 
 #include <gtest/gtest.h>
@@ -101,17 +102,26 @@ TEST(BlockFromHoleTask, EndsEachLegExactlyOnItsTarget) {
 }
 
 TEST(BlockFromHoleTask, ALegOfExactlyWholeStepsStopsOneFrameAfterReachingItsTarget) {
-    BlockScene scene;
-    BlockFromHoleTask* block = BuildBlock(200, 140, 32, 16, 0, 0, 0, 0);
-    block->LegDY[0] = 3; // two steps of 1.5
-    scene.H.RunFrames(52);
-    EXPECT_EQ(block->PosY, 141.5);
-    scene.H.RunFrames(1);
-    EXPECT_EQ(block->PosY, 143);
-    EXPECT_EQ(block->State, 2);
-    scene.H.RunFrames(1);
-    EXPECT_EQ(block->PosY, 143);
-    EXPECT_EQ(block->State, 3);
+    struct Case {
+        int DX, DY; // two steps of 1.5 each way
+    };
+    for (const Case& c : {Case{0, 3}, Case{0, -3}, Case{3, 0}, Case{-3, 0}}) {
+        BlockScene scene;
+        BlockFromHoleTask* block = BuildBlock(200, 140, 32, 16, 0, 0, 0, 0);
+        block->LegDX[0] = c.DX;
+        block->LegDY[0] = c.DY;
+        scene.H.RunFrames(52);
+        EXPECT_EQ(block->PosX, 200 + c.DX / 2.0) << c.DX << "," << c.DY;
+        EXPECT_EQ(block->PosY, 140 + c.DY / 2.0) << c.DX << "," << c.DY;
+        scene.H.RunFrames(1);
+        EXPECT_EQ(block->PosX, 200 + c.DX) << c.DX << "," << c.DY;
+        EXPECT_EQ(block->PosY, 140 + c.DY) << c.DX << "," << c.DY;
+        EXPECT_EQ(block->State, 2) << c.DX << "," << c.DY;
+        scene.H.RunFrames(1);
+        EXPECT_EQ(block->PosX, 200 + c.DX) << c.DX << "," << c.DY;
+        EXPECT_EQ(block->PosY, 140 + c.DY) << c.DX << "," << c.DY;
+        EXPECT_EQ(block->State, 3) << c.DX << "," << c.DY;
+    }
 }
 
 // The box appears only once the player's body, less 8 pixels on every side, is out of the block.
@@ -215,4 +225,26 @@ TEST(BlockFromHoleTask, DrawsItsTileOverEveryCellAtItsAlpha) {
     uint32_t faded = scene.H.Pixel(100, 100);
     EXPECT_LT(faded & 0xFFu, full & 0xFFu);
     EXPECT_GT(faded & 0xFFu, (full & 0xFFu) * 200 / 255);
+}
+
+TEST(BlockFromHoleTask, ABlockReachingPastTheViewKeepsItsCellsOnItsOwnGridAndItsSeeThroughTexels) {
+    PlatformScene scene({}, {"traps"}, {}, false);
+    WriteCoordinateSheet(scene.H, "traps", 256, 256, {{3, 51}});
+    scene.Start();
+    new RiderTask(480, 0, 16, 16, 2, false);
+    auto* backdrop = new Backdrop(40, 60, 80);
+    // 1600 px wide from x -1000: its cells start 8 px left of the view's edge.
+    BuildBlock(-1000, 100, 1600, 32, 0, 0);
+    scene.H.RunFrames(32); // faded in
+    struct Probe {
+        int X, Y;
+        uint32_t Colour;
+    };
+    const Probe probes[] = {
+        {0, 101, SheetTexel(8, 49)},   {7, 101, SheetTexel(15, 49)},  {8, 101, SheetTexel(0, 49)},
+        {11, 103, backdrop->Colour},   {27, 103, backdrop->Colour},   {503, 115, SheetTexel(15, 63)},
+        {511, 131, SheetTexel(7, 63)}, {255, 116, SheetTexel(7, 48)}, {100, 132, backdrop->Colour},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(scene.H.Pixel(p.X, p.Y), p.Colour) << p.X << "," << p.Y;
 }

@@ -5,6 +5,7 @@
 #include "core/PlayerState.h"
 #include "core/SolidBox.h"
 #include "core/TaskTables.h"
+#include "tests/gimmicks/GimmickScene.h"
 #include "tests/gimmicks/PlatformScene.h"
 
 #include <gtest/gtest.h>
@@ -258,4 +259,31 @@ TEST(StretchPlatformTask, DrawsRailBodyLightsHeadAndSpikes) {
         // The rail under the body at the anchor end.
         EXPECT_NE(scene.H.Pixel(p1 == 0 ? 200 : 215, 165), 0xFF000000u);
     }
+}
+
+TEST(StretchPlatformTask, ItsBodyPiecesAndLightsAre16PxWideOverTheRailWhichShowsOnlyThroughSeeThroughTexels) {
+    PlatformScene scene({PlatformRecord(0, 1)}, {"urobone"}, {}, false);
+    // See-through texels: the head's left column at row 9, and the rail right under it.
+    WriteCoordinateSheet(scene.H, "urobone", 256, 256, {{224, 9}, {192, 17}});
+    scene.Start();
+    auto* backdrop = new Backdrop(40, 60, 80);
+    scene.H.RunFrames(1 + 40); // grown to 128: tip at 328, head at 312, last body piece at 296
+    auto* platform = scene.H.FindTask<StretchPlatformTask>();
+    ASSERT_EQ(platform->TipX, 328);
+    struct Probe {
+        int X, Y;
+        uint32_t Colour;
+        const char* What;
+    };
+    const Probe probes[] = {
+        {311, 151, SheetTexel(207, 33), "last body piece"},
+        {296, 156, SheetTexel(192, 4), "its light strip"},
+        {311, 159, SheetTexel(207, 7), "its light strip"},
+        {312, 151, backdrop->Colour, "through the head and the rail"},
+        {313, 151, SheetTexel(225, 9), "head"},
+        {327, 155, SheetTexel(223, 9), "head light"},
+        {328, 155, SheetTexel(240, 13), "head, right of its light"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(scene.H.Pixel(p.X, p.Y), p.Colour) << p.What << " at " << p.X << "," << p.Y;
 }
