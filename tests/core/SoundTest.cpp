@@ -3,7 +3,9 @@
 #include "core/FrameState.h"
 #include "core/Input.h"
 #include "core/Progress.h"
+#include "core/TaskTables.h"
 #include "platform/Headless.h"
+#include "screens/TovikPauseMenuTask.h"
 #include "tests/core/FixtureFiles.h"
 #include "tests/harness/Harness.h"
 
@@ -175,6 +177,21 @@ TEST_F(SoundTest, MusicVolumeIsClampedPercent) {
         SetBGMVolume(c.percent);
         EXPECT_DOUBLE_EQ(MusicVolume, c.volume) << c.percent;
     }
+}
+
+// The song in the first slot of the cache is a song like any other: the opening pause menu stops it.
+TEST_F(SoundTest, ThePauseMenuStopsTheSongInTheFirstSlot) {
+    ASSERT_EQ(PlayBGM(2), 1);
+    ASSERT_EQ(CurrentMusicSlot, 0);
+    int handle = CurrentHandle();
+    Paused = 1;
+    auto* menu = new TovikPauseMenuTask();
+    menu->Update();
+    EXPECT_EQ(IsSoundPlaying(handle), 0);
+    EXPECT_EQ(MusicPaused, 1);
+    Paused = 0;
+    DeleteAllTasks();
+    EmptyDrawLists();
 }
 
 TEST_F(SoundTest, PlayBGMTellsWhatItDid) {

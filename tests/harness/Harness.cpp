@@ -39,8 +39,17 @@ std::string SimpleMapText(int stage, int width, int height, const std::vector<st
 void ResetEngineState() {
     DeleteAllTasks();
     EmptyDrawLists();
-    Maps[0].Unload(true);
-    Maps[1].Unload(true);
+    // A run starts from maps as a fresh process has them: the unload keeps what the last run's map said of
+    // itself (its stage value, path, size and song), which the game reads even with no map loaded.
+    for (MapData& map : Maps) {
+        map.Unload(true);
+        map.Path[0] = '\0';
+        map.Width = 32;
+        map.Height = 18;
+        map.ScrollLock = 0;
+        map.MusicId = -1;
+        map.StageValue = 0;
+    }
     CurrentMap = 0;
     OtherMap = 1;
 

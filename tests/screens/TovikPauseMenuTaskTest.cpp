@@ -47,8 +47,12 @@ TEST_F(TovikPauseMenuTaskTest, ReturningFadesBackOver8FramesThenAsksToResumeAndE
     Frame(0);
     Frame(MenuActionMask); // RETURN TO GAME
     EXPECT_EQ(Menu->State, TovikPauseMenuTask::Returning);
-    EXPECT_EQ(RunUntilRequest(20), 8);
-    EXPECT_EQ(Menu->DimAlpha, 0);
+    std::vector<int> dim = {Menu->DimAlpha};
+    while (!ResumeRequest && dim.size() < 20) {
+        Frame(0);
+        dim.push_back(Menu->DimAlpha);
+    }
+    EXPECT_EQ(dim, (std::vector<int>{128, 112, 96, 80, 64, 48, 32, 16, 0}));
     EXPECT_EQ(Menu->DeadFlag, 1);
 }
 
