@@ -91,3 +91,18 @@ TEST_F(TovikGameOverMenuTaskTest, ItsEndUnfreezesTheWorld) {
     SweepDeadTasks();
     EXPECT_EQ(Frozen, 0);
 }
+
+TEST_F(TovikGameOverMenuTaskTest, TheCursorTurnsEveryFourFramesAndLeavingFadesTheSongOutOver500Frames) {
+    ReachMenu();
+    std::vector<int> cursor;
+    for (int i = 0; i < 17; ++i) {
+        Frame(0);
+        cursor.push_back(Menu->CursorSrcX);
+    }
+    EXPECT_EQ(cursor, (std::vector<int>{0, 0, 0, 16, 16, 16, 16, 32, 32, 32, 32, 48, 48, 48, 48, 0, 0}));
+    MusicFadeLevel = 255.0;
+    MusicFadeStep = 0.0;
+    Press(MenuActionMask);
+    Frame(0);
+    EXPECT_DOUBLE_EQ(MusicFadeStep, -255.0 / 500);
+}
