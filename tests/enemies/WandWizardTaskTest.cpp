@@ -325,3 +325,80 @@ TEST(WandWizardTask, WizardCastsOnlyWhenItsHurtBoxOverlapsTheViewAtItsCheck) {
         EXPECT_EQ(wizard->State, c.Casts ? WandWizardTask::Cast : WandWizardTask::WaitForView);
     }
 }
+
+TEST(WandWizardTask, WizardFacesRightOnlyWhenThePlayersCentreIsRightOfItsOwn) {
+    struct Case {
+        double PlayerCentre; // the wizard stands at x 200: its centre is 240
+        uint8_t Flip;
+    } cases[] = {{241.0, 0}, {240.0, 1}, {240.5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.PlayerCentre);
+        Harness h;
+        StartGroundMap(h, FloorRows(32));
+        PlacePlayer(c.PlayerCentre - 16, StandY);
+        auto* wizard = new WandWizardTask(200, int(StandY));
+        EXPECT_EQ(wizard->Flip, c.Flip);
+    }
+}
+
+TEST(WandWizardTask, WizardThatWaitedForTheViewCastsSixtyFramesAfterComingIntoIt) {
+    Harness h;
+    StartGroundMap(h, FloorRows(32));
+    auto* wizard = new WandWizardTask(200, int(StandY));
+    h.RunFrames(60);
+    ScrollX = 200 - 600; // its hurt box is right of the view at its check
+    h.RunFrames(1);
+    ASSERT_EQ(wizard->State, WandWizardTask::WaitForView);
+    // Back in view at once: the camera puts the view back before the next update.
+    h.RunFrames(1);
+    ASSERT_EQ(wizard->State, WandWizardTask::Idle);
+    h.RunFrames(59);
+    EXPECT_EQ(wizard->State, WandWizardTask::Idle);
+    h.RunFrames(1);
+    EXPECT_EQ(wizard->State, WandWizardTask::Cast);
+}
+
+TEST(WandWizardTask, KnockedDownWizardBlinksAndStopsAgainstAWallWithItsFourteenPixelBody) {
+    Harness h;
+    std::vector<std::string> rows = FloorRows(32);
+    for (int row = 0; row < 16; ++row)
+        rows[row][16] = '#'; // a wall whose left side is at x 256
+    StartGroundMap(h, rows);
+    auto* wizard = new WandWizardTask(200, int(StandY));
+    h.RunFrames(5);
+    PlacePlayer(100.0, StandY);
+    Strike(wizard, 10);
+    h.RunFrames(1);
+    ASSERT_EQ(wizard->State, EnemyKnockedDown);
+    std::vector<int> layers;
+    for (int i = 0; i < 8; ++i) {
+        layers.push_back(wizard->DrawLayer);
+        h.RunFrames(1);
+    }
+    EXPECT_EQ(layers, (std::vector<int>{16, 16, 0, 0, 16, 16, 0, 0}));
+    ASSERT_TRUE(h.RunUntil([&] { return wizard->State == EnemyBurnOut; }, 100));
+    // Knocked right at 2.8 px a frame, it stops where its body box (x + 33, 14 px wide) would next enter the
+    // wall: three steps on, its box ending at 255.4.
+    EXPECT_NEAR(wizard->PosX, 200 + 3 * 2.8, 1e-9);
+}
+
+TEST(WandWizardTask, TheWandFlashesBesideTheWizardOnTheSideItCastsTo) {
+    struct Case {
+        bool Left;
+        int FlashX; // from its x
+        int Mirror; // sheet column of the flash's first drawn column
+    } cases[] = {{false, 80, 0}, {true, -16, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Left);
+        Harness h;
+        StageEnemyFixture::WriteCoordinateSheet(h, "enemy4");
+        StartGroundMap(h, FloorRows(32), 0, {"enemy4"});
+        PlacePlayer(c.Left ? 20.0 : 400.0, StandY + 48);
+        auto* wizard = new WandWizardTask(200, int(StandY));
+        ASSERT_TRUE(h.RunUntil([&] { return wizard->SrcX == 160; }, 200));
+        const int x = int(wizard->PosX), y = int(wizard->PosY);
+        // The straight-cast flash (240, 0) 16 x 48, mirrored when it faces left.
+        EXPECT_EQ(h.Pixel(x + c.FlashX, y + 5), StageEnemyFixture::SheetPixel(240 + c.Mirror, 5));
+        EXPECT_EQ(h.Pixel(x + c.FlashX + 15, y + 40), StageEnemyFixture::SheetPixel(240 + 15 - c.Mirror, 40));
+    }
+}
