@@ -174,8 +174,10 @@ TEST(WingedWarriorTaskTest, TheBarrageFiresNineShotsEightFramesApartFromFrame90)
         // A shot fired this frame has had exactly its first update (its table runs after the boss's); a dead
         // shot's memory may be handed to a new one, so shots are told apart by age, never by address.
         for (EnemyBulletTask* shot : arena.H.Tasks<EnemyBulletTask>())
-            if (shot->Frame == 1)
+            if (shot->Frame == 1) {
                 shotFrames.push_back(boss->FrameTick - tick - 1);
+                EXPECT_NEAR(std::hypot(shot->VelX, shot->VelY), 3.5, 1e-9);
+            }
         ASSERT_LT(arena.H.Frame(), 400);
     }
     EXPECT_EQ(shotFrames, (std::vector<int>{90, 98, 106, 114, 122, 130, 138, 146, 154}));
