@@ -783,3 +783,24 @@ TEST_F(HammerLordTaskTest, TheDefeatPoseAndThePiecesFollowItsPoseAndFacing) {
         }
     }
 }
+
+// In the drag pose the upper body bobs with the walking legs: its top piece sits 32, 31 or 33 px below the top.
+TEST_F(HammerLordTaskTest, TheDragPoseBobsWithTheLegs) {
+    auto* boss = Idling(2300, 0);
+    HammerArena::PlacePlayer(2000, 0);
+    ASSERT_TRUE(A.H.RunUntil([&] { return A.H.FindTask<BlackOutOffTask>() == nullptr; }, 120));
+    struct Case {
+        int LegsX, TopY;
+    };
+    const Case cases[] = {{0, 32}, {80, 31}, {160, 31}, {240, 33}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.LegsX);
+        boss->SrcX = HammerLordTask::PoseDrag;
+        boss->LegsSrcX = c.LegsX;
+        boss->HammerY = 900; // the hammer out of the picture
+        A.Step();
+        const int x = 2300 - HammerArena::CameraX + 48, y = 96 + c.TopY; // facing right: 32 + 16 px in
+        EXPECT_EQ(A.H.Pixel(x + 10, y), HammerSheetColour(192 + 10, 192)) << "its first row";
+        EXPECT_NE(A.H.Pixel(x + 10, y - 1), HammerSheetColour(192 + 10, 192)) << "nothing of it above";
+    }
+}
