@@ -643,3 +643,353 @@ TEST_F(EnemyDoorTest, AReleaserThatGoesBeforeItsEnemiesTakesItsCountBackFromThem
         h.RunFrames(1);
     }
 }
+
+TEST_F(EnemyDoorTest, TheViewTestsOfTheDoorsMeetAtTheirExactEdges) {
+    Start();
+    // Door 1 that lets nothing out: only its own view tests decide what it does.
+    auto emptyDoor1 = [](int x, int y, int phase) { return ViewOf(new EnemyDoor1Task(x, y, 31, phase)); };
+    const auto& door1 = DoorKinds()[0].Build;
+    const auto& hatch = DoorKinds()[1].Build;
+    const auto& gyroDoor = DoorKinds()[5].Build;
+    const auto& wood = DoorKinds()[6].Build;
+    enum Expect { Opens, StaysShut, Heard, Silent, SnapsShut, StaysOpen, Releases, ReleasesNothing };
+    struct Case {
+        const char* What;
+        std::function<DoorView(int, int, int)> Build;
+        int X, Y;
+        Expect Result;
+    };
+    // The view stands at (0, 0): 512 x 288.
+    const Case cases[] = {
+        // Within its margins: w + x > -MarginX, x < MarginX + 512, h + y > -MarginY, y < MarginY + 288.
+        {"door 1 left", emptyDoor1, -207, 96, Opens},
+        {"door 1 left", emptyDoor1, -208, 96, StaysShut},
+        {"door 1 right", emptyDoor1, 671, 96, Opens},
+        {"door 1 right", emptyDoor1, 672, 96, StaysShut},
+        {"door 1 top", emptyDoor1, 200, -127, Opens},
+        {"door 1 top", emptyDoor1, 200, -128, StaysShut},
+        {"door 1 bottom", emptyDoor1, 200, 351, Opens},
+        {"door 1 bottom", emptyDoor1, 200, 352, StaysShut},
+        {"hatch (no size) left", hatch, -159, 96, Opens},
+        {"hatch (no size) left", hatch, -160, 96, StaysShut},
+        {"hatch (no size) top", hatch, 200, -63, Opens},
+        {"hatch (no size) top", hatch, 200, -64, StaysShut},
+        {"gyro door left", gyroDoor, -167, 96, Opens},
+        {"gyro door left", gyroDoor, -168, 96, StaysShut},
+        {"gyro door right", gyroDoor, 599, 96, Opens},
+        {"gyro door right", gyroDoor, 600, 96, StaysShut},
+        {"gyro door top", gyroDoor, 200, -167, Opens},
+        {"gyro door top", gyroDoor, 200, -168, StaysShut},
+        {"gyro door bottom", gyroDoor, 200, 375, Opens},
+        {"gyro door bottom", gyroDoor, 200, 376, StaysShut},
+        {"wooden door left", wood, -111, 96, Opens},
+        {"wooden door left", wood, -112, 96, StaysShut},
+        {"wooden door right", wood, 575, 96, Opens},
+        {"wooden door right", wood, 576, 96, StaysShut},
+        {"wooden door top", wood, 200, -335, Opens},
+        {"wooden door top", wood, 200, -336, StaysShut},
+        {"wooden door bottom", wood, 200, 575, Opens},
+        {"wooden door bottom", wood, 200, 576, StaysShut},
+        // Near the screen, for the sound: y < 336, h + y > -48, x < 544, w + x > -32.
+        {"door 1 sound bottom", emptyDoor1, 200, 335, Heard},
+        {"door 1 sound bottom", emptyDoor1, 200, 336, Silent},
+        {"door 1 sound top", emptyDoor1, 200, -111, Heard},
+        {"door 1 sound top", emptyDoor1, 200, -112, Silent},
+        {"door 1 sound left", emptyDoor1, -79, 96, Heard},
+        {"door 1 sound left", emptyDoor1, -80, 96, Silent},
+        // Far from the screen once fully open without a release: y - 32 >= 288, 0 > y + 64 + 32, x - 32 > 512,
+        // 0 > x + 48 + 32.
+        {"door 1 far right", emptyDoor1, 545, 96, SnapsShut},
+        {"door 1 far right", emptyDoor1, 544, 96, StaysOpen},
+        {"door 1 far left", emptyDoor1, -81, 96, SnapsShut},
+        {"door 1 far left", emptyDoor1, -80, 96, StaysOpen},
+        {"door 1 far above", emptyDoor1, 200, -97, SnapsShut},
+        {"door 1 far above", emptyDoor1, 200, -96, StaysOpen},
+        {"door 1 far below", emptyDoor1, 200, 320, SnapsShut},
+        {"door 1 far below", emptyDoor1, 200, 319, StaysOpen},
+        // Below the screen (y - 32 >= 288) it lets nothing out.
+        {"door 1 below", door1, 200, 320, ReleasesNothing},
+        {"door 1 below", door1, 200, 319, Releases},
+        {"hatch below", hatch, 200, 320, ReleasesNothing},
+        {"hatch below", hatch, 200, 319, Releases},
+        {"gyro door below", gyroDoor, 200, 320, ReleasesNothing},
+        {"gyro door below", gyroDoor, 200, 319, Releases},
+    };
+    for (const Case& c : cases) {
+        DoorView view = c.Build(c.X, c.Y, 50);
+        // Door 1 and the hatch are fully open in the 10th and 12th update of their opening, the gyro door in its 12th.
+        Cycle cycle = RunCycle(view, 51 + 12);
+        std::string where = std::string(c.What) + " at " + std::to_string(c.X) + "," + std::to_string(c.Y);
+        switch (c.Result) {
+        case Opens:
+        case StaysShut:
+            EXPECT_EQ(cycle.OpenAt, c.Result == Opens ? 51 : -1) << where;
+            break;
+        case Heard:
+        case Silent:
+            ASSERT_EQ(cycle.OpenAt, 51) << where;
+            EXPECT_EQ(cycle.OpenedSound, c.Result == Heard) << where;
+            break;
+        case SnapsShut:
+        case StaysOpen:
+            ASSERT_EQ(cycle.OpenAt, 51) << where;
+            EXPECT_EQ(cycle.ClosedAt, c.Result == SnapsShut ? 61 : -1) << where;
+            EXPECT_EQ(view.Door->State, c.Result == SnapsShut ? DoorClosed : DoorOpen) << where;
+            break;
+        case Releases:
+        case ReleasesNothing:
+            ASSERT_EQ(cycle.OpenAt, 51) << where;
+            EXPECT_EQ(*view.LiveCount, c.Result == Releases ? 1 : 0) << where;
+            break;
+        }
+        ClearScene(h, view.Door);
+    }
+}
+
+namespace {
+// One image drawn by a door, as the design lists it: a source rectangle at a screen point, mirrored or not,
+// inside a clip rectangle (right and bottom exclusive).
+struct Blit {
+    int X, Y, SrcX, SrcY, W, H;
+    bool MirrorX = false, MirrorY = false;
+    int ClipX1 = 0, ClipY1 = 0, ClipX2 = 512, ClipY2 = 288;
+};
+
+// The doors' sheets for the drawing test: every pixel tells where it came from, but the inside of the frames is
+// see-through (as on the real sheets), so that what moves behind a frame shows, and door 3's dark inside is
+// one colour.
+constexpr uint32_t DarkInside = 0xFF204060u;
+struct SheetHole {
+    int X, Y, W, H;
+};
+constexpr SheetHole Door1FrameHole = {96 + 6, 6, 36, 54};
+constexpr SheetHole Door3FrameHole = {8, 8, 64, 96};
+
+uint32_t DoorSheetPixel(bool door2Sheet, int x, int y) {
+    const SheetHole hole = door2Sheet ? Door3FrameHole : Door1FrameHole;
+    if (x >= hole.X && x < hole.X + hole.W && y >= hole.Y && y < hole.Y + hole.H)
+        return 0;
+    if (door2Sheet && x >= 176 && x < 192 && y >= 16 && y < 32)
+        return DarkInside;
+    return SheetPixel(x, y);
+}
+
+void WriteDoorSheets(Harness& h) {
+    for (bool door2Sheet : {false, true}) {
+        std::vector<uint32_t> pixels(512 * 512);
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                pixels[size_t(y) * 512 + x] = DoorSheetPixel(door2Sheet, x, y);
+        WritePng(h.DataPath(door2Sheet ? "graphics/door2.png" : "graphics/door.png").string(), 512, 512, pixels.data());
+    }
+}
+
+// What a list of blits leaves at a screen pixel: the last one that covers it with a visible pixel, else `under`.
+uint32_t Painted(const std::vector<Blit>& blits, bool door2Sheet, int px, int py, uint32_t under) {
+    uint32_t colour = under;
+    for (const Blit& b : blits) {
+        if (px < b.X || px >= b.X + b.W || py < b.Y || py >= b.Y + b.H)
+            continue;
+        if (px < b.ClipX1 || px >= b.ClipX2 || py < b.ClipY1 || py >= b.ClipY2)
+            continue;
+        int dx = px - b.X, dy = py - b.Y;
+        int sx = b.SrcX + (b.MirrorX ? b.W - 1 - dx : dx);
+        int sy = b.SrcY + (b.MirrorY ? b.H - 1 - dy : dy);
+        if (uint32_t c = DoorSheetPixel(door2Sheet, sx, sy))
+            colour = c;
+    }
+    return colour;
+}
+
+struct Door1Look {
+    int Top, Bottom, Left, Right;
+};
+std::vector<Blit> Door1(int sx, int sy, const Door1Look& s) {
+    if (s.Top == 0 && s.Left == 0)
+        return {{sx, sy, 0, 0, 48, 64}};
+    const int sideClip[4] = {sx + 5, sy + 10, sx + 43, sy + 60};
+    const int topClip[4] = {sx + 9, sy + 6, sx + 39, sy + 64};
+    auto clipped = [](Blit b, const int* clip) {
+        b.ClipX1 = clip[0];
+        b.ClipY1 = clip[1];
+        b.ClipX2 = clip[2];
+        b.ClipY2 = clip[3];
+        return b;
+    };
+    return {
+        {sx, sy, 48, 0, 48, 64},
+        clipped({sx + s.Left, sy, 144, 0, 24, 64}, sideClip),
+        clipped({sx + s.Right, sy, 168, 0, 24, 64}, sideClip),
+        clipped({sx, sy + s.Top, 192, 0, 48, 32}, topClip),
+        clipped({sx, sy + s.Bottom, 192, 32, 48, 32}, topClip),
+        {sx, sy, 96, 0, 48, 64},
+    };
+}
+
+std::vector<Blit> Hatch(int sx, int sy, bool ceiling, int o) {
+    int d = ceiling ? 0 : 8;
+    if (o == 0)
+        return {{sx, sy, 0, 64, 64, 48, false, ceiling}, {sx + 12, sy + d, 64, 64, 40, 40}};
+    auto clip = [&](Blit b) {
+        b.ClipX1 = sx + 12;
+        b.ClipY1 = sy + d;
+        b.ClipX2 = sx + 52;
+        b.ClipY2 = sy + d + 40;
+        return b;
+    };
+    return {
+        {sx, sy, 0, 64, 64, 48, false, ceiling},
+        clip({sx + 12 - o, sy + d, 144, 64, 40, 40, true, true}),
+        clip({sx + 12 + o, sy + d, 144, 64, 40, 40}),
+        clip({sx + 12, sy + d - o, 104, 64, 40, 40, true, true}),
+        clip({sx + 12, sy + d + o, 104, 64, 40, 40}),
+        {sx + 6, sy + 18, 240, 4, 4, 12},
+        {sx + 54, sy + 18, 240, 4, 4, 12},
+    };
+}
+
+// Door 3 without its dark inside, which Painted takes as what lies under it.
+std::vector<Blit> Door3Pieces(int sx, int sy, int variant, int oX, int oY, bool lit) {
+    const int h = variant == 1 ? 64 : 80;
+    std::vector<Blit> b;
+    if (variant == 1) {
+        b = {
+            {sx + 8 - oX, sy + 8, 112, 0, 16, 32},
+            {sx + 56 + oX, sy + 8, 128, 0, 16, 32},
+            {sx + 24, sy + 40 + oX, 80, 16, 32, 16},
+            {sx + 8 - oY, sy - oY, 144, 72, 32, 24},
+            {sx + 40 + oY, sy - oY, 176, 72, 32, 24},
+            {sx + 8 - oY, sy + 24 + oY, 80, 64, 32, 32},
+            {sx + 40 + oY, sy + 24 + oY, 112, 64, 32, 32},
+            {sx, sy, 0, 80, 80, 16},
+            {sx, sy + 16, 0, 32, 80, 48},
+        };
+    } else if (variant == 2) {
+        b = {
+            {sx + 8 - oX, sy + 24, 112, 0, 16, 32},
+            {sx + 56 + oX, sy + 24, 128, 0, 16, 32},
+            {sx + 24, sy + 8 - oX, 80, 0, 32, 16},
+            {sx + 24, sy + 56 + oX, 80, 16, 32, 16},
+            {sx + 8 - oY, sy + 8 - oY, 80, 32, 32, 32},
+            {sx + 40 + oY, sy + 8 - oY, 112, 32, 32, 32},
+            {sx + 8 - oY, sy + 40 + oY, 80, 64, 32, 32},
+            {sx + 40 + oY, sy + 40 + oY, 112, 64, 32, 32},
+            {sx, sy, 0, 0, 80, 80},
+        };
+    } else {
+        b = {
+            {sx + 8 - oX, sy + 24, 112, 0, 16, 32},
+            {sx + 56 + oX, sy + 24, 128, 0, 16, 32},
+            {sx + 24, sy + 8 - oX, 80, 0, 32, 16},
+            {sx + 24, sy + 56 + oX, 144, 0, 32, 24},
+            {sx + 8 - oY, sy + 8 - oY, 80, 32, 32, 32},
+            {sx + 40 + oY, sy + 8 - oY, 112, 32, 32, 32},
+            {sx + 8 - oY, sy + 40 + oY, 144, 32, 32, 40},
+            {sx + 40 + oY, sy + 40 + oY, 176, 32, 32, 40},
+            {sx, sy, 0, 0, 80, 48},
+            {sx, sy + 48, 0, 32, 80, 16},
+            {sx, sy + 64, 0, 96, 80, 16},
+        };
+    }
+    for (Blit& piece : b) {
+        piece.ClipX1 = sx;
+        piece.ClipY1 = sy;
+        piece.ClipX2 = sx + 80;
+        piece.ClipY2 = sy + h;
+    }
+    if (lit && variant != 4) {
+        if (variant != 1) {
+            b.push_back({sx + 8, sy + 8, 176, 0, 9, 9});
+            b.push_back({sx + 63, sy + 8, 176, 0, 9, 9, true});
+        }
+        if (variant == 1 || variant == 2) {
+            b.push_back({sx + 8, sy + h - 17, 192, 0, 9, 9});
+            b.push_back({sx + 63, sy + h - 17, 192, 0, 9, 9, true});
+        }
+    }
+    return b;
+}
+
+std::vector<Blit> WoodenDoor(int sx, int sy, int srcX, int srcY) {
+    std::vector<Blit> b = {{sx, sy, srcX, srcY, 48, 48}};
+    if (srcX != 0 || srcY != 128) {
+        b.push_back({sx + 2, sy + 19, 64, 112, 4, 10});
+        b.push_back({sx + 42, sy + 19, 64, 112, 4, 10, true});
+        b.push_back({sx + 19, sy - 3, 70, 112, 10, 4});
+        b.push_back({sx + 19, sy + 47, 70, 112, 10, 4, false, true});
+    }
+    return b;
+}
+} // namespace
+
+TEST_F(EnemyDoorTest, EveryDoorDrawsItsMovingPiecesWhileItOpensAndCloses) {
+    StageMapLayout layout;
+    layout.Graphics = {"door", "door2"};
+    WriteDoorSheets(h);
+    Start(layout);
+    // Side by side, apart, each with its rhythm at Tick 50: they all start to open in the same update.
+    new EnemyDoor1Task(8, 16, 31, 50);
+    new EnemyDoor2Task(72, 16, 0, 50, 2);
+    new EnemyDoor2Task(152, 16, 1, 50, 2);
+    new EnemyDoor3Task(232, 16, 0, 50, nullptr);
+    new EnemyDoor3Task(328, 16, 1, 50, nullptr);
+    new EnemyDoor3Task(424, 16, 2, 50, nullptr);
+    new EnemyDoorWoodTask(8, 128, 50);
+    new EnemyDoor3Task(72, 128, 4, 50, nullptr);
+    // What every door shows, after the given number of updates from the one that began the opening (which
+    // itself moves nothing).
+    struct Snapshot {
+        int After;
+        Door1Look Door1;
+        int Hatch;
+        int OpenX, OpenY;
+        int WoodX, WoodY;
+    };
+    const Snapshot snapshots[] = {
+        {1, {-4, 36, 0, 24}, 2, 4, 0, 48, 128},
+        {3, {-12, 44, 0, 24}, 6, 12, 0, 0, 176},
+        {7, {-28, 60, -12, 36}, 14, 28, 12, 144, 176},
+        {10, {-40, 72, -24, 48}, 20, 40, 24, 144, 176},
+        {11, {-40, 72, -24, 48}, 22, 44, 28, 144, 176},
+        {12, {-40, 72, -24, 48}, 24, 24, 32, 144, 176},
+        // Closing: door 1 in its 4th step, the hatches and door 3 in their 2nd, the wooden door in its 4th.
+        {74, {-28, 60, -12, 36}, 20, 24, 26, 96, 128},
+        // Door 3's bars follow once its corners are in: its 13th step. The others are shut again.
+        {85, {0, 32, 0, 24}, 0, 15, 0, 0, 128},
+    };
+    h.RunFrames(51);
+    int done = 0;
+    const uint32_t under = h.Pixel(300, 270); // nothing is drawn there
+    for (const Snapshot& s : snapshots) {
+        h.RunFrames(s.After - done);
+        done = s.After;
+        struct Area {
+            std::vector<Blit> Blits;
+            bool Door2Sheet;
+            int X, Y, W, H;
+            uint32_t Under;
+        };
+        const bool lit = s.OpenX > 0 || s.OpenY > 0;
+        const Area areas[] = {
+            {Door1(8, 16, s.Door1), false, 8, 16, 48, 64, under},
+            {Hatch(72, 16, false, s.Hatch), false, 72, 16, 64, 48, under},
+            {Hatch(152, 16, true, s.Hatch), false, 152, 16, 64, 48, under},
+            {Door3Pieces(232, 16, 0, s.OpenX, s.OpenY, lit), true, 232, 16, 80, 80, DarkInside},
+            {Door3Pieces(328, 16, 1, s.OpenX, s.OpenY, lit), true, 328, 16, 80, 64, DarkInside},
+            {Door3Pieces(424, 16, 2, s.OpenX, s.OpenY, lit), true, 424, 16, 80, 80, DarkInside},
+            {WoodenDoor(8, 128, s.WoodX, s.WoodY), false, 8, 128 - 3, 48, 48 + 6, under},
+            {Door3Pieces(72, 128, 4, 0, 0, false), true, 72, 128, 80, 80, DarkInside},
+        };
+        for (const Area& a : areas) {
+            int wrong = 0;
+            for (int y = a.Y; y < a.Y + a.H; ++y)
+                for (int x = a.X; x < a.X + a.W; ++x) {
+                    uint32_t want = Painted(a.Blits, a.Door2Sheet, x, y, a.Under);
+                    if (h.Pixel(x, y) != want && wrong++ < 3)
+                        ADD_FAILURE() << "after " << s.After << " at " << x << "," << y << ": " << std::hex
+                                      << h.Pixel(x, y) << " instead of " << want;
+                }
+            EXPECT_EQ(wrong, 0) << "after " << s.After << ", the door at " << a.X << "," << a.Y;
+        }
+    }
+}
