@@ -338,14 +338,17 @@ TEST_F(BugbotFlyerTaskTest, DuringABossFightItVanishesTheMomentItLeavesTheScreen
 
 TEST_F(BugbotFlyerTaskTest, DrawsItsWingStripAboveTheLiftedCaseThenFlappingOverItsMirroredBody) {
     constexpr uint32_t Left = 0xFF20C040u, Right = 0xFF3050E0u, Unfold = 0xFFE03030u, Flap = 0xFFE0E020u;
+    constexpr uint32_t UnfoldRight = 0xFF803030u, FlapRight = 0xFF808020u;
     // Sprites: the crawl sprite (48, 0) and the flying one (192, 128), each with a see-through top of 8 rows and
-    // two coloured halves; the wing strips above and beside them.
+    // two coloured halves; the wing strips above and beside them, with halves of their own.
     Scene.WriteSheet("enemy6", {{48, 8, 24, 48, Left},
                                 {72, 8, 24, 48, Right},
                                 {192, 136, 24, 48, Left},
                                 {216, 136, 24, 48, Right},
-                                {192, 0, 48, 64, Unfold},
-                                {192, 96, 48, 32, Flap}});
+                                {192, 0, 24, 64, Unfold},
+                                {216, 0, 24, 64, UnfoldRight},
+                                {192, 96, 24, 32, Flap},
+                                {216, 96, 24, 32, FlapRight}});
     Start();
     FlyerScene::PlacePlayer(48, 200); // far left: it faces left when it takes off
     auto* bug = new BugbotFlyerTask(300, 100, &Live);
@@ -357,13 +360,137 @@ TEST_F(BugbotFlyerTaskTest, DrawsItsWingStripAboveTheLiftedCaseThenFlappingOverI
     EXPECT_EQ(Scene.H.Pixel(310, 88), Unfold);
     EXPECT_EQ(Scene.H.Pixel(310, 87), 0xFF000000u);
     EXPECT_EQ(Scene.H.Pixel(310, 103), Unfold);
+    EXPECT_EQ(Scene.H.Pixel(340, 96), UnfoldRight) << "never mirrored";
     EXPECT_EQ(Scene.H.Pixel(310, 120), bug->Flip ? Right : Left);
 
     Scene.H.RunUntil([&] { return bug->State == 4 && bug->Frame == 9; }, 100);
     ASSERT_EQ(bug->Flip, 1);
     const int x = int(bug->PosX), y = int(bug->PosY);
     EXPECT_EQ(Scene.H.Pixel(x + 10, y + 1), Flap) << "4 high at its position";
+    EXPECT_EQ(Scene.H.Pixel(x + 40, y + 3), FlapRight) << "never mirrored";
     EXPECT_EQ(Scene.H.Pixel(x + 10, y + 5), 0xFF000000u);
     EXPECT_EQ(Scene.H.Pixel(x + 10, y + 30), Right) << "the body is mirrored, the strip is not";
     EXPECT_EQ(Scene.H.Pixel(x + 40, y + 30), Left);
+}
+
+TEST_F(BugbotFlyerTaskTest, APassSwingsBackTowardThePlayerUnlessThePlayerOutrunsIt) {
+    Start();
+    struct Case {
+        double VelX, PlayerVelX;
+        double After; // its velocity x after one more frame of the pass
+    };
+    // Facing left (the player on its left): it speeds up leftward by 0.2 down to -3, but while the player runs
+    // right more than 6.5 px a frame faster than it, it drifts right by 0.3.
+    const Case facingLeft[] = {
+        {1.0, 7.5, 0.8}, {1.0, 7.75, 1.3}, {-2.0, 4.5, -2.2}, {-2.0, 4.75, -1.7}, {-2.9, 0.0, -3.0}, {-3.0, 0.0, -3.0},
+    };
+    // Facing right: the mirror image.
+    const Case facingRight[] = {
+        {-1.0, -7.5, -0.8}, {-1.0, -7.75, -1.3}, {2.0, -4.5, 2.2}, {2.0, -4.75, 1.7}, {2.9, 0.0, 3.0}, {3.0, 0.0, 3.0},
+    };
+    for (bool left : {true, false}) {
+        // The player far away on the side it will face, so that the pass goes on for the whole table.
+        FlyerScene::PlacePlayer(left ? 8 : 488, 100);
+        BugbotFlyerTask* bug = FlyingFlyer(left ? 400 : 64, 100);
+        Scene.H.RunFrames(8); // through its take-off
+        ASSERT_EQ(bug->Flip, left ? 1 : 0);
+        for (const Case& c : left ? facingLeft : facingRight) {
+            bug->PosX = left ? 400 : 64;
+            bug->VelX = c.VelX;
+            PlayerVelX = c.PlayerVelX;
+            Scene.H.RunFrames(1);
+            ASSERT_EQ(bug->State, 4);
+            EXPECT_DOUBLE_EQ(bug->VelX, c.After) << (left ? "left " : "right ") << c.VelX << " " << c.PlayerVelX;
+        }
+        PlayerVelX = 0.0;
+        bug->DeadFlag = 1;
+        Scene.H.RunFrames(1);
+    }
+}
+
+TEST_F(BugbotFlyerTaskTest, AfterFrame120APassEndsExactlyOnceItIsOffTheScreen) {
+    Start();
+    FlyerScene::PlacePlayer(248, 120);
+    struct Case {
+        double X, Y;
+        bool Gone;
+    };
+    // Gone when x + 48 < -64, x > 576, y + 56 < -64 or y > 352.
+    const Case cases[] = {
+        {-112.0, 100, false}, {-112.5, 100, true}, {576.0, 100, false}, {576.5, 100, true},
+        {200, -120.0, false}, {200, -120.5, true}, {200, 352.0, false}, {200, 352.5, true},
+    };
+    for (const Case& c : cases) {
+        BugbotFlyerTask* bug = FlyingFlyer(256 + 128 - 24, 100);
+        ASSERT_TRUE(Scene.H.RunUntil([&] { return bug->State == 4 && bug->HopCount == 1 && bug->Frame == 130; }, 400));
+        bug->PosX = c.X;
+        bug->PosY = c.Y;
+        Scene.H.RunFrames(1);
+        EXPECT_EQ(bug->DeadFlag != 0, c.Gone) << c.X << "," << c.Y;
+        bug->DeadFlag = 1;
+        Scene.H.RunFrames(1);
+    }
+}
+
+TEST_F(BugbotFlyerTaskTest, KnockedDownItFallsAgainstTheRockWithItsBodyBoxAndBurnsOut) {
+    // A floor at y 192 and a wall from x 320 up to it.
+    std::vector<std::string> rows(18, std::string(32, '.'));
+    for (int row = 0; row < 12; ++row)
+        rows[row][20] = '#';
+    rows[12] = rows[13] = std::string(32, '#');
+    Start(rows);
+    FlyerScene::PlacePlayer(48, 150);
+    BugbotFlyerTask* bug = FlyingFlyer(246, 100);
+    HitRecord push = PlayerAttack(13); // its knock-back velocity is the point of the record
+    push.PointX = 3.0;
+    push.PointY = 0.0;
+    Harness::FeedHit(bug, push);
+    bug->VelX = bug->VelY = 0.0;
+    Scene.H.RunFrames(1);
+    ASSERT_EQ(bug->State, 10);
+    ASSERT_EQ(bug->VelX, 3.0);
+    // Its body box (x + 8, y + 8, 32 x 40) meets the wall (x 320) in the step from x 279 (box right edge 319 + 3
+    // px) and stops short there, then lands on the floor.
+    ASSERT_TRUE(Scene.H.RunUntil([&] { return bug->State == 11; }, 60));
+    EXPECT_EQ(bug->PosX, 279.0);
+    EXPECT_EQ(bug->PosY, 144.0);
+    struct Step {
+        int Frame; // of state 11, after its update
+        int DrawLayer, SrcX, Alpha;
+    };
+    // It blinks for 16 frames, then burns at layer 16 in its burnt sprite, 8 alpha a frame.
+    const Step steps[] = {{1, 16, 96, 255}, {3, 0, 96, 255}, {16, 0, 96, 255}, {17, 16, 144, 247}, {20, 16, 144, 223}};
+    for (const Step& s : steps) {
+        ASSERT_TRUE(Scene.H.RunUntil([&] { return bug->Frame == s.Frame; }, 60)) << s.Frame;
+        EXPECT_EQ(bug->DrawLayer, s.DrawLayer) << s.Frame;
+        EXPECT_EQ(bug->SrcX, s.SrcX) << s.Frame;
+        EXPECT_EQ(bug->Alpha, s.Alpha) << s.Frame;
+    }
+}
+
+TEST_F(BugbotFlyerTaskTest, KnockedDownInsideRockItFallsThroughUntilItsBodyIsOnceClear) {
+    std::vector<std::string> rows(18, std::string(32, '.'));
+    rows[12] = rows[13] = std::string(32, '#'); // a floor from y 192 to 223
+    Start(rows);
+    FlyerScene::PlacePlayer(48, 150);
+    struct Case {
+        double Y;        // at the knock-down
+        double YAfter20; // 20 frames later
+    };
+    // Its body box (y + 8, 40 high) is clear of the floor at y 143 and lands on it; at y 144 its outline touches
+    // the floor's top row, so it falls on through the rock.
+    const Case cases[] = {{143.0, 144.0}, {144.0, 216.0}};
+    for (const Case& c : cases) {
+        BugbotFlyerTask* bug = FlyingFlyer(250, 100);
+        bug->PosY = c.Y;
+        bug->VelX = bug->VelY = 0.0;
+        HitRecord still = PlayerAttack(13);
+        Harness::FeedHit(bug, still);
+        Scene.H.RunFrames(1);
+        ASSERT_EQ(bug->State, 10) << c.Y;
+        Scene.H.RunFrames(19);
+        EXPECT_DOUBLE_EQ(bug->PosY, c.YAfter20) << c.Y;
+        bug->DeadFlag = 1;
+        Scene.H.RunFrames(1);
+    }
 }
