@@ -41,7 +41,8 @@ bool IsBurning(int hammerState) {
     return hammerState == 10 || hammerState == 11;
 }
 
-int PlayerCentreX() {
+// The player's centre in whole pixels, as this boss aims at it.
+int PlayerWholeCentreX() {
     return int(PlayerX) + PlayerWidth / 2;
 }
 
@@ -370,7 +371,7 @@ void HammerLordTask::UpdateRecover() {
     JumpTargetY = Floor;
     if (JumpCount <= 1) {
         JumpKind = 0;
-        JumpTargetX = PlayerCentreX();
+        JumpTargetX = PlayerWholeCentreX();
         NextState = JumpCount == 0 ? Orbs : Recover;
     } else {
         // Back to one side of the arena, with a low hop when it already stands on that side.
@@ -404,9 +405,9 @@ void HammerLordTask::UpdatePressedDown() {
         PutOutHammer();
         if (PosY + HitY > PlayerY + PlayerHeight / 2)
             VelY /= 2;
-        if (PlayerCentreX() > CentreX() + 6)
+        if (PlayerWholeCentreX() > CentreX() + 6)
             VelX = 6.0;
-        else if (PlayerCentreX() < CentreX() - 6)
+        else if (PlayerWholeCentreX() < CentreX() - 6)
             VelX = -6.0;
     }
     if (PosY + Height > Floor - 1) {
@@ -427,7 +428,7 @@ void HammerLordTask::UpdatePressedDown() {
     else if (CentreX() < 2208)
         VelX = 6.0;
     else
-        VelX = CentreX() > PlayerCentreX() ? 6.0 : -6.0;
+        VelX = CentreX() > PlayerWholeCentreX() ? 6.0 : -6.0;
     VelY = 0.0;
     EnterState(Slide);
 }
@@ -607,7 +608,7 @@ void HammerLordTask::UpdateOrbs() {
         } else if (OrbTimer[i] == 0) {
             OrbTimer[i] = -1;
             PlaySE(28);
-            new EnemyBulletTask(OrbX[i], OrbY[i], PlayerCentreX(), int(PlayerY) + PlayerHeight / 3, 3.5, 11, Flip);
+            new EnemyBulletTask(OrbX[i], OrbY[i], PlayerWholeCentreX(), int(PlayerY) + PlayerHeight / 3, 3.5, 11, Flip);
         }
     }
 }

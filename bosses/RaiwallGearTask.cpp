@@ -68,10 +68,6 @@ bool EffectPlaying(int id) {
     return id >= 0 && id < SeCount && IsSoundPlaying(SeHandles[id]) == 1;
 }
 
-double PlayerCentreX() {
-    return PlayerX + PlayerWidth / 2;
-}
-
 double PlayerCentreY() {
     return PlayerY + PlayerHeight / 2;
 }

@@ -78,10 +78,6 @@ void ValvarmTask::EnterState(int32_t next) {
     Frame = 0;
 }
 
-double ValvarmTask::PlayerCentreX() const {
-    return PlayerX + PlayerWidth / 2;
-}
-
 double ValvarmTask::PlayerCentreY() const {
     return PlayerY + PlayerHeight / 2;
 }

@@ -67,6 +67,5 @@ private:
     void MoveArm();
     void RunColliders();
     void ForgetColliders();
-    double PlayerCentreX() const;
     double PlayerCentreY() const;
 };

@@ -20,3 +20,8 @@ extern int32_t HookTargetType;           // type id of the enemy whose hook poin
 extern int32_t PlayerDragon;
 
 void ResetPlayerPublishedState();
+
+// The centre of the player's sprite, as the enemies aim at it and turn toward it.
+inline double PlayerCentreX() {
+    return PlayerX + PlayerWidth / 2;
+}

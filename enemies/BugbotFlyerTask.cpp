@@ -23,12 +23,9 @@ constexpr int WingsOpen = 64;
 constexpr int FlapBase = 96;
 constexpr BoxOffsets StunBox = {8, 0, 40, 48};
 
-// Layer 0 of the current map at a map point, without solid boxes and without extending its edges.
-int TileAt(double x, double y) {
-    const LayerData* layer = Current().LayerOrNull(0);
-    if (!layer)
-        return 0;
-    return layer->GetTile(TruncatePosition(x) - layer->ScrollX, TruncatePosition(y) - layer->ScrollY, false, true);
+// Layer 0 at a map point, without solid boxes and without extending its edges: it crawls only inside the rock.
+int RockAt(double x, double y) {
+    return MapTileAt(0, TruncatePosition(x), TruncatePosition(y), false, false);
 }
 } // namespace
 
@@ -61,10 +58,6 @@ BugbotFlyerTask::~BugbotFlyerTask() {
     Reaction().FreeBox();
 }
 
-double BugbotFlyerTask::PlayerCentreX() {
-    return PlayerX + PlayerWidth / 2;
-}
-
 void BugbotFlyerTask::EnterState(int next) {
     State = next;
     Frame = 0;
@@ -72,8 +65,8 @@ void BugbotFlyerTask::EnterState(int next) {
 
 bool BugbotFlyerTask::ProbeAhead() {
     const double y = VelY < 0 ? PosY + 10 + VelY : PosY + 38 + VelY;
-    Contact = TileAt(PosX + 12, y);
-    ContactRight = TileAt(PosX + 36, y);
+    Contact = RockAt(PosX + 12, y);
+    ContactRight = RockAt(PosX + 36, y);
     return Contact == SolidTile && ContactRight == SolidTile;
 }
 
@@ -147,6 +140,9 @@ void BugbotFlyerTask::FlyStep() {
     if (Frame > 120 &&
         (PosX + 48 < ScrollX - 64 || PosX > ScrollX + 576 || PosY + 56 < ScrollY - 64 || PosY > ScrollY + 352))
         DeadFlag = 1;
+    // Before its take-off it hovers still, facing wherever its crawl's wriggle left it: only the take-off sets
+    // the way it faces, so only from then on can it have crossed the player (else a first pass could end before
+    // it began, without its take-off sound).
     if (HopCount == 0 && Frame >= TakeOffFrame && HasCrossedPlayer()) {
         ++HopCount;
         EnterState(Brake);

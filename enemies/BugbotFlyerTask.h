@@ -42,6 +42,5 @@ private:
     void BrakeStep();
     bool HasCrossedPlayer() const;
     double CentreX() const { return PosX + 24; }
-    static double PlayerCentreX();
     FlameSpacing Flames;
 };

@@ -27,9 +27,6 @@ constexpr double MaxStep = 24.0;
 constexpr int SolidTile = 16;
 constexpr int SeBurst = 31;
 
-double PlayerCentreX() {
-    return PlayerX + PlayerWidth / 2;
-}
 } // namespace
 
 ChromeBeastTask::ChromeBeastTask(int x, int y, int32_t* liveCounter) : Character(-1, x, y) {

@@ -271,12 +271,12 @@ void FileReleasedEnemy(Character& enemy, int32_t*& liveCounter, int32_t* release
     }
 }
 
-int MapTileAt(int layer, int x, int y, bool checkSolidBoxes) {
+int MapTileAt(int layer, int x, int y, bool checkSolidBoxes, bool extendEdges) {
     const MapData& map = Current();
     const LayerData* tiles = map.LayerOrNull(layer);
     if (!tiles)
         return 0;
-    return tiles->GetTile(x - map.CameraX, y - map.CameraY, checkSolidBoxes, false);
+    return tiles->GetTile(x - map.CameraX, y - map.CameraY, checkSolidBoxes, !extendEdges);
 }
 
 int ConveyorDirection(int leftTile, int rightTile) {

@@ -173,9 +173,10 @@ void MoveFlyingBody(Character& enemy, int32_t& contact, uint8_t& landed, bool cl
 // below it.
 bool OutOfPlayArea(const Character& enemy, int width);
 
-// A tile of the current map's layer at a map point (the layer is addressed by screen position); 0 where the map
-// has no such layer.
-int MapTileAt(int layer, int x, int y, bool checkSolidBoxes);
+// A tile of the current map's layer at a map point: the layer is addressed by screen position, the map point
+// minus the map's camera position. Outside the layer the edge cells extend outward unless told not to; 0 where
+// the map has no such layer.
+int MapTileAt(int layer, int x, int y, bool checkSolidBoxes, bool extendEdges = true);
 // Which way the conveyor tiles under a walking enemy's two feet push it: +1 right, -1 left (a right-pushing tile
 // under either foot wins), 0 not at all.
 int ConveyorDirection(int leftTile, int rightTile);

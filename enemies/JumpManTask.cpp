@@ -24,10 +24,7 @@ constexpr double MaxStep = 24.0;
 
 // Layer 0 at a map point, solid boxes included, the edge cells extended outward.
 int GroundAt(double x, double y) {
-    const MapData& map = Current();
-    if (!map.Layers || map.LayerCount < 1)
-        return 0;
-    return map.Layers[0].GetTile(TruncatePosition(x) - map.CameraX, TruncatePosition(y) - map.CameraY, true, false);
+    return MapTileAt(0, TruncatePosition(x), TruncatePosition(y), true);
 }
 } // namespace
 
