@@ -18,8 +18,6 @@ constexpr double Pi = std::numbers::pi;
 constexpr int TurnPause = 40; // frames between two turns; a second wall or ledge sooner only stops it
 constexpr int LegsY = 176;
 constexpr int SeLob = 28;
-
-// A tile of layer n under a map point; 0 when the map has no such layer.
 } // namespace
 
 CeilingWalkerTask::CeilingWalkerTask(int x, int y, int variant, int32_t* liveCounter)

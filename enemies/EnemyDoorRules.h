@@ -34,7 +34,8 @@ bool DoorFarFromScreen(const Character& door, int w, int h);
 // Free unless a solid box stands in the doorway: tile codes never block it.
 bool DoorwayFree(int x, int y, int w, int h);
 
-// The fields of a door's rhythm, bound by reference for the length of a call.
+// A door's rhythm for the length of a call: the door itself and its two flags are bound by reference, the
+// numbers (period, phase, margins, live limit and count, tick) are copies read as they stood when it was made.
 struct DoorRhythm {
     Character& Door;
     int32_t Period, Phase, MarginX, MarginY, LiveLimit, LiveCount, Tick;
