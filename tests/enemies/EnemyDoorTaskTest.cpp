@@ -993,3 +993,57 @@ TEST_F(EnemyDoorTest, EveryDoorDrawsItsMovingPiecesWhileItOpensAndCloses) {
         }
     }
 }
+
+TEST_F(EnemyDoorTest, EachDoorwayIsCheckedOverItsExactRectangle) {
+    Start();
+    struct Case {
+        int Kind;       // in DoorKinds()
+        int X, Y, W, H; // the doorway, from the door's position
+        bool AtRelease; // the check at the release instead of the one 40 frames before the opening
+    };
+    const Case cases[] = {
+        {0, 17, 12, 14, 49, false}, {1, 17, 8, 30, 37, false},  {2, 17, 3, 30, 37, false}, {3, 24, 16, 32, 61, false},
+        {4, 24, 3, 32, 45, false},  {5, 24, 16, 32, 48, false}, {0, 17, 12, 14, 49, true}, {1, 17, 8, 30, 37, true},
+        {3, 33, 24, 14, 53, true},  {4, 24, 3, 32, 45, true},   {5, 24, 16, 32, 48, true},
+    };
+    const int doorX = 200, doorY = 96;
+    for (const Case& c : cases) {
+        const DoorKind& k = DoorKinds()[c.Kind];
+        const int x = doorX + c.X, y = doorY + c.Y, right = x + c.W, bottom = y + c.H;
+        struct Wall {
+            const char* Side;
+            int Left, Top, Right, Bottom; // right and bottom exclusive
+            bool Blocks;
+        };
+        // A solid box reaching up to each edge of the doorway's outline, and one a pixel short of it.
+        const Wall walls[] = {
+            {"left", x - 40, y - 20, x + 1, bottom + 20, true},
+            {"left", x - 40, y - 20, x, bottom + 20, false},
+            {"right", right, y - 20, right + 40, bottom + 20, true},
+            {"right", right + 1, y - 20, right + 41, bottom + 20, false},
+            {"top", x - 20, y - 40, right + 20, y + 1, true},
+            {"top", x - 20, y - 40, right + 20, y, false},
+            {"bottom", x - 20, bottom, right + 20, bottom + 40, true},
+            {"bottom", x - 20, bottom + 1, right + 20, bottom + 41, false},
+        };
+        for (const Wall& w : walls) {
+            std::string what = std::string(k.Name) + (c.AtRelease ? " at the release, " : ", ") + w.Side +
+                               (w.Blocks ? " edge" : " edge missed");
+            DoorView view = k.Build(doorX, doorY, 50);
+            int box = -1;
+            if (!c.AtRelease) {
+                box = AddSolidBox(w.Left, w.Top, w.Right, w.Bottom, BoxSolid, 0, 1);
+                h.RunFrames(52);
+                EXPECT_EQ(view.Door->State, w.Blocks ? DoorClosed : DoorOpening) << what;
+            } else {
+                h.RunFrames(52);
+                ASSERT_EQ(view.Door->State, DoorOpening) << what;
+                box = AddSolidBox(w.Left, w.Top, w.Right, w.Bottom, BoxSolid, 0, 1);
+                h.RunFrames(k.OpenFrames - 1);
+                EXPECT_EQ(*view.LiveCount, w.Blocks ? 0 : 1) << what;
+            }
+            SolidBoxes[box].Kind = BoxFree;
+            ClearScene(h, view.Door);
+        }
+    }
+}
