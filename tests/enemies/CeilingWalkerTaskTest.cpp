@@ -157,6 +157,14 @@ TEST_F(CeilingWalkerTaskTest, FloorWalkerAttacksElevenFramesAfterMaterialisingAn
             ASSERT_EQ(bullets.size(), 2u);
             EXPECT_LT(bullets[0]->VelX, 0.0) << "one to each side";
             EXPECT_GT(bullets[1]->VelX, 0.0);
+            // Thrown at -4 px a frame from (x + 12, y + 8) and (x + 48 - 12, y + 8), with gravity 0.3: seen
+            // after their first update.
+            const double startX[2] = {210 + 12, 210 + 48 - 12};
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_DOUBLE_EQ(bullets[i]->PosY, FloorY + 8 - 4.0) << i;
+                EXPECT_DOUBLE_EQ(bullets[i]->VelY, -4.0 + 0.3) << i;
+                EXPECT_DOUBLE_EQ(bullets[i]->PosX - bullets[i]->VelX, startX[i]) << i;
+            }
         }
     }
     EXPECT_EQ(walker->PosX, 210.0) << "it stands while it attacks";
@@ -604,6 +612,34 @@ TEST_F(CeilingWalkerTaskTest, WalkingWalkerIsDrawnAsItsUpperBodyWithTheLegsOfIts
         EXPECT_EQ(h.Pixel(x + 5, y + bodyY), body) << c.Variant << " " << c.PlayerX;
         EXPECT_EQ(h.Pixel(x + 5, y + legsY), legs) << c.Variant << " " << c.PlayerX;
         walker->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+// A floor walker attacks a player within 80 px of its height and 144 px to either side.
+TEST_F(CeilingWalkerTaskTest, FloorWalkerAttacksOnlyAPlayerWithinItsReach) {
+    struct Case {
+        double Dx, Dy;
+        bool Attacks;
+    };
+    const Case cases[] = {
+        {143, 0, true}, {144, 0, false}, {-143, 0, true}, {-144, 0, false},
+        {40, 79, true}, {40, 80, false}, {40, -79, true}, {40, -80, false},
+    };
+    Start({23, FlatFloor(), {}, {}});
+    for (const Case& c : cases) {
+        PlayerX = 300;
+        PlayerY = FloorY;
+        auto* walker = new CeilingWalkerTask(200, FloorY, 0, &Live);
+        h.RunFrames(MaterialiseFrames + 10);
+        ASSERT_EQ(walker->State, CeilingWalkerTask::Walk);
+        PlayerX = walker->PosX + c.Dx;
+        PlayerY = walker->PosY + c.Dy;
+        h.RunFrames(1);
+        EXPECT_EQ(walker->State == CeilingWalkerTask::Attack, c.Attacks) << c.Dx << ", " << c.Dy;
+        walker->DeadFlag = 1;
+        for (EnemyArchBulletTask* b : h.Tasks<EnemyArchBulletTask>())
+            b->DeadFlag = 1;
         h.RunFrames(1);
     }
 }

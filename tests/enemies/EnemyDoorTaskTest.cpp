@@ -558,14 +558,21 @@ TEST_F(EnemyDoorTest, ClosedDoorsDrawTheirPanelsAndLampsBlinkWhileTheDoorwayIsCl
     // From Tick 20 the doorway is clear: door 1's top lamp shows while Tick mod 4 < 2 (the Tick its update left).
     h.RunFrames(20);
     ASSERT_EQ(door1->SpotClear, 1);
-    for (int n = 0; n < 4; ++n) {
+    ASSERT_EQ(hatch->SpotClear, 1);
+    ASSERT_EQ(door3->SpotClear, 1);
+    ASSERT_EQ(wood->SpotClear, 1);
+    // The hatch blinks like door 1; door 3 and the wooden door three frames on, three off.
+    for (int n = 0; n < 12; ++n) {
         h.RunFrames(1);
         bool lit = h.Pixel(32 + 22 + 3, 32 + 1 + 1) == SheetPixel(240 + 3, 1);
         EXPECT_EQ(lit, door1->Tick % 4 < 2) << door1->Tick;
+        lit = h.Pixel(128 + 6 + 1, 32 + 18 + 1) == SheetPixel(240 + 1, 4 + 1);
+        EXPECT_EQ(lit, hatch->Tick % 4 < 2) << hatch->Tick;
+        lit = h.Pixel(224 + 8 + 1, 32 + 8 + 1) == SheetPixel(176 + 1, 1);
+        EXPECT_EQ(lit, door3->Tick % 6 < 3) << door3->Tick;
+        lit = h.Pixel(336 + 2 + 1, 32 + 19 + 1) == SheetPixel(64 + 1, 112 + 1);
+        EXPECT_EQ(lit, wood->Tick % 6 < 3) << wood->Tick;
     }
-    EXPECT_EQ(hatch->SpotClear, 1);
-    EXPECT_EQ(door3->SpotClear, 1);
-    EXPECT_EQ(wood->SpotClear, 1);
 }
 
 TEST_F(EnemyDoorTest, AReleaserThatGoesBeforeItsEnemiesTakesItsCountBackFromThem) {
