@@ -10,6 +10,7 @@
 #include "tests/enemies/GroundMap.h"
 #include "tests/enemies/StageEnemyFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -351,4 +352,98 @@ TEST(WaspBotTask, WaspDrawsItsStingerLoweredOnlyWhileItAttacks) {
         EXPECT_EQ(h.Pixel(stingerX + 3, sy + 40 + 10),
                   StageEnemyFixture::SheetPixel(srcX, (c.attacking ? 160 : 176) + 10));
     }
+}
+
+TEST(WaspBotTask, WaspBeatsItsWingsThroughThreeFramesAndDrawsEachBesideItsBody) {
+    struct Case {
+        bool FaceLeft;
+        int Wing;
+        int InX, InY;   // a wing pixel, from the wasp's screen position
+        int OutX, OutY; // the pixel just beyond that wing's edge
+        bool OverBody;  // the edge lies over the body: beyond it the body shows alone
+    } cases[] = {
+        {false, 0, 0, -32, -1, -32, false}, {true, 0, 47, -32, 48, -32, false}, {false, 1, -16, -16, -17, -16, false},
+        {true, 1, 63, -16, 64, -16, false}, {false, 2, 31, 20, 32, 20, true},   {true, 2, 16, 20, 15, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.FaceLeft << " " << c.Wing);
+        Harness h;
+        StageEnemyFixture::WriteCoordinateSheet(h, "enemy4");
+        StartGroundMap(h, FloorRows(32), 0, {"enemy4"});
+        PlacePlayer(40.0, 600.0);
+        auto* wasp = new WaspBotTask(200, 100, 100, c.FaceLeft, c.FaceLeft ? 0 : 1000, nullptr, -1);
+        for (int i = 0; i < 12; ++i) {
+            h.RunFrames(1);
+            // Two frames each, 2, 1, 0, counted from the frame before the update's end.
+            ASSERT_EQ(wasp->WingFrame, 2 - ((wasp->Frame - 1) / 2) % 3) << wasp->Frame;
+            if (wasp->WingFrame == c.Wing)
+                break;
+        }
+        ASSERT_EQ(wasp->WingFrame, c.Wing);
+        const int sx = int(wasp->PosX) - ScrollX, sy = int(wasp->PosY) - ScrollY;
+        EXPECT_NE(h.Pixel(sx + c.InX, sy + c.InY), 0xFF000000u);
+        if (c.OverBody) {
+            int bodyX = c.FaceLeft ? 47 - c.OutX : c.OutX; // the body is mirrored facing left
+            EXPECT_EQ(h.Pixel(sx + c.OutX, sy + c.OutY), StageEnemyFixture::SheetPixel(bodyX, 160 + c.OutY));
+            EXPECT_NE(h.Pixel(sx + c.InX, sy + c.InY),
+                      StageEnemyFixture::SheetPixel(c.FaceLeft ? 47 - c.InX : c.InX, 160 + c.InY));
+        } else {
+            EXPECT_EQ(h.Pixel(sx + c.OutX, sy + c.OutY), 0xFF000000u);
+        }
+    }
+}
+
+TEST(WaspBotTask, WaspAttacksOnlyAPlayerLessThan288PxBelowIt) {
+    struct Case {
+        double Below; // the player's y less the wasp's, each frame
+        bool Attacks;
+    } cases[] = {{287.5, true}, {288.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Below);
+        Harness h;
+        StartGroundMap(h, FloorRows(32));
+        PlacePlayer(150.0, 600.0);
+        auto* wasp = new WaspBotTask(200, 100, 100, true, 0, nullptr, -1);
+        bool attacked = false;
+        for (int i = 0; i < 60 && !attacked; ++i) {
+            PlayerY = wasp->PosY + c.Below;
+            h.RunFrames(1);
+            attacked = wasp->State == WaspBotTask::Attack;
+        }
+        EXPECT_EQ(attacked, c.Attacks);
+    }
+}
+
+TEST(WaspBotTask, LeavingWaspSlowsItsSidewaysFlightByATenthEachFrame) {
+    Harness h;
+    StartGroundMap(h, FloorRows(32));
+    PlacePlayer(40.0, 600.0);
+    auto* wasp = new WaspBotTask(300, 100, 100, true, 1000, nullptr, -1); // its limit lies behind it
+    ASSERT_TRUE(h.RunUntil([&] { return wasp->State == WaspBotTask::Leave; }, 100));
+    double x = wasp->PosX, vx = wasp->VelX;
+    ASSERT_NE(vx, 0.0);
+    for (int i = 0; i < 5; ++i) {
+        h.RunFrames(1);
+        vx *= 0.9;
+        EXPECT_NEAR(wasp->PosX - x, vx, 1e-9) << i;
+        x = wasp->PosX;
+    }
+}
+
+TEST(WaspBotTask, KnockedDownWaspFallsNoFasterThanSixPixelsAFrame) {
+    Harness h;
+    StartGroundMap(h, FloorRows(32));
+    PlacePlayer(40.0, 600.0);
+    auto* wasp = new WaspBotTask(300, -400, -400, true, 0, nullptr, -1);
+    h.RunFrames(2);
+    Strike(wasp, 10);
+    h.RunFrames(1);
+    ASSERT_EQ(wasp->State, EnemyKnockedDown);
+    double y = wasp->PosY, fastest = 0.0;
+    while (!wasp->Landed && !wasp->DeadFlag) {
+        h.RunFrames(1);
+        fastest = std::max(fastest, wasp->PosY - y);
+        y = wasp->PosY;
+    }
+    EXPECT_DOUBLE_EQ(fastest, 6.0);
 }
