@@ -331,3 +331,19 @@ TEST_F(EnemyThunderTaskTest, LargestWaveKeepsToTheShotTableAndAsksForNoMoreRoom)
     h.RunFrames(60);
     EXPECT_TRUE(h.Tasks<EnemyThunderWaterRunTask>().empty());
 }
+
+TEST_F(EnemyThunderTaskTest, BoltStrikesALedgeThatEitherOfItsTwoProbesMeets) {
+    // A ledge of one tile, x 480..495 at y 160, with nothing below it; the probes are 6 and 10 px right of x.
+    Current().Layers[0].Tiles[10 * MapW + 30] = 16;
+    struct Case {
+        int X;
+        bool Strikes;
+    } cases[] = {{489, true}, {490, false}, {470, true}, {469, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.X);
+        auto* bolt = new EnemyThunderTask(c.X, 40, -1);
+        h.RunFrames(20);
+        EXPECT_EQ(bolt->ImpactY, c.Strikes ? 160 : EnemyThunderTask::NoImpact);
+        h.RunFrames(40);
+    }
+}
