@@ -11,12 +11,15 @@
 #include "core/OnlyCollisionTask.h"
 #include "core/Progress.h"
 #include "core/SolidBox.h"
+#include "core/Sound.h"
 #include "core/TaskTables.h"
 #include "enemies/EnemyBulletTask.h"
 #include "enemies/EnemyDoor3Task.h"
+#include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "tests/bosses/ArenaFixture.h"
 #include "tests/bosses/RaiwallArena.h"
+#include "tests/core/FixtureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -731,4 +734,64 @@ TEST(RaiwallGearTask, AWholeFightFromTheLockToTheNextMap) {
     EXPECT_EQ(GameMode, 0);
     EXPECT_EQ(ScrollX, View);
     EXPECT_TRUE(arena.H.Tasks<RaiwallGearWallTask>().empty()) << "the walls end with the arena's map";
+}
+
+// The charge sound of the mouth bullets keeps the rhythm (beats 60, 75 and 90 of every 180 frames of the clock)
+// whether or not a bullet timer is free to start; a busy timer just counts on.
+TEST(RaiwallGearTask, TheMouthChargeSoundsOnEveryBeatEvenWithBothBulletsBusy) {
+    struct Case {
+        const char* Name;
+        int Clock;
+        int Timers[2];
+        bool Sounds;
+        int TimersAfter[2];
+    };
+    const Case cases[] = {
+        {"both busy on beat 60", 60, {10, 12}, true, {9, 11}},
+        {"both busy on beat 75", 255, {3, 1}, true, {2, 0}},
+        {"both busy on beat 90", 90, {5, 7}, true, {4, 6}},
+        {"one free on beat 75", 75, {-1, 12}, true, {20, 11}},
+        {"both busy off the beat", 61, {10, 12}, false, {9, 11}},
+        {"both free off the beat", 89, {-1, -1}, false, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        // The charge sound (effect 4) is a 10-second file here, so that a play shows as one frame of playback.
+        RaiwallArena arena([](Harness& h) { WriteOggVorbis(h.DataPath("se/charge.ogg").string(), 44100, 10 * 44100); });
+        auto* boss = arena.FightingBoss();
+        RaiwallArena::PutPlayer(8300, 0); // centre y 24: above the mouth, so the clock runs
+        boss->Frame = 40;                 // a quiet frame of the joint-beam step: nothing else charges
+        boss->ShotClock = c.Clock;
+        boss->ShotTimer[0] = c.Timers[0];
+        boss->ShotTimer[1] = c.Timers[1];
+        StopSoundPlayback(SeHandles[4]);
+        arena.Step();
+        EXPECT_EQ(HeadlessSoundPosition(SeHandles[4]) == 735, c.Sounds) << c.Name;
+        EXPECT_EQ(boss->ShotTimer[0], c.TimersAfter[0]) << c.Name;
+        EXPECT_EQ(boss->ShotTimer[1], c.TimersAfter[1]) << c.Name;
+        EXPECT_EQ(boss->ShotClock, c.Clock + 1) << c.Name;
+    }
+}
+
+// A joint beam that reaches its firing frame sets the floor on fire and stands as a hazard only while the boss
+// has hit points left.
+TEST(RaiwallGearTask, AJointBeamFiredAtNoHitPointsLightsNoFireAndHurtsNothing) {
+    struct Case {
+        int Hp;
+        size_t Fires;
+        bool Collider;
+    };
+    const Case cases[] = {{1, 12, true}, {0, 0, false}};
+    for (const Case& c : cases) {
+        RaiwallArena arena;
+        auto* boss = arena.FightingBoss();
+        boss->Frame = 40;
+        ASSERT_EQ(boss->ArmX[0], 8184) << "the left joint has been drawn";
+        boss->ArmTimer[0] = 140;
+        boss->Hp = c.Hp;
+        arena.Step();
+        EXPECT_EQ(boss->ArmBeam[0], 2) << c.Hp;
+        EXPECT_EQ(boss->ArmWidth[0], 16) << c.Hp;
+        EXPECT_EQ(arena.H().Tasks<HammerGroundFireTask>().size(), c.Fires) << c.Hp;
+        EXPECT_EQ(boss->ArmCollider[0] != nullptr, c.Collider) << c.Hp;
+    }
 }
