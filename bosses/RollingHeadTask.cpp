@@ -163,8 +163,8 @@ void RollingHeadTask::Update() {
 
 void RollingHeadTask::TakeDamage() {
     ProcessDamage(0, nullptr, 1, &GuardMeter, State == Knocked ? 1 : 0, 0, 0);
-    if (Damage <= 0)
-        return;
+    // The knock-down reads the blow's knock, not its damage: a downward attack still pressing on the head from
+    // the frame before knocks it down as the other bosses are.
     if (BossTakesDamage(*this, GuardMeter, 7, int(PosX), int(PosY))) {
         VelX = VelY = 0.0;
         EnterState(Dying);

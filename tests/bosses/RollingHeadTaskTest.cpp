@@ -325,6 +325,32 @@ TEST_F(RollingHeadTest, HeavyBlowKnocksTheHeadDownClearingShotsUntilItSlides) {
     EXPECT_EQ(head->PosY, 344.0);
 }
 
+// The knock-down follows the knock that the blows leave, hurting or not: a downward attack that was already in
+// contact on the frame before does no new damage but still knocks the head down.
+TEST_F(RollingHeadTest, AHeavyBlowKnocksTheHeadDownWhetherOrNotItHurtsThisFrame) {
+    struct Case {
+        const char* Name;
+        bool HeldFromBefore;
+        int Hp;
+    };
+    const Case cases[] = {{"a new blow", false, 51}, {"a blow pressing on from the frame before", true, 52}};
+    for (const Case& c : cases) {
+        PitScene scene;
+        PitScene::PlacePlayer(6300, 400);
+        auto* head = new RollingHeadTask();
+        scene.H.RunFrames(1);
+        head->State = 1;
+        head->Frame = 10;
+        if (c.HeldFromBefore)
+            head->PrevHits[0] = PlayerAttack(16);
+        Harness::FeedHit(head, PlayerAttack(16));
+        scene.H.RunFrames(1);
+        EXPECT_EQ(head->State, 20) << c.Name;
+        EXPECT_EQ(head->Hp, c.Hp) << c.Name;
+        EXPECT_EQ(head->VelY, 12.0) << c.Name;
+    }
+}
+
 TEST_F(RollingHeadTest, DefeatSweepsTheScreenBurnsTheArenaScenerySwitchesNoMapAndLetsShotsFlyAgain) {
     struct Case {
         int Stage;
