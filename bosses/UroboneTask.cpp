@@ -761,9 +761,8 @@ void UroboneTask::MoveSegments() {
                 SegCrossed[i] = 0;
             }
         }
-        // A falling segment keeps its fall speed in SegLastX: it has no sideways motion to read.
-        if (SegState[i] == Falling)
-            continue;
+        // A falling segment keeps its fall speed in SegLastX, which its x always exceeds: the shed bones fall in
+        // front of the pillars.
         if (SegX[i] < SegLastX[i]) {
             SegLayer[i] = 20;
             if (SegState[i] == Carried)

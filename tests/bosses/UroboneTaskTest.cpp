@@ -219,8 +219,10 @@ TEST(UroboneTaskTest, TheDefeatShedsTheBodyAndLeavesTheBridgeTree) {
     ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 32; }, 800));
     EXPECT_EQ(boss->ArenaLeft, 6400);
     EXPECT_EQ(boss->SegState[0], UroboneTask::Carried);
-    for (int i = 1; i < UroboneTask::SegmentCount; ++i)
+    for (int i = 1; i < UroboneTask::SegmentCount; ++i) {
         EXPECT_EQ(boss->SegState[i], UroboneTask::Falling) << i;
+        EXPECT_EQ(boss->SegLayer[i], 18) << i << ": the shed bones fall in front of the pillars";
+    }
 
     ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 33; }, 400));
     // The boss goes in the sweep of the switch that follows its last frame: watch the tables, not the pointer.
