@@ -56,8 +56,12 @@ struct Cell {
 std::map<Cell, int> WaveCells(const Harness& h, int x0, int y0) {
     std::map<Cell, int> cells;
     for (auto* cell : h.Tasks<EnemyThunderWaterRunTask>())
-        if (!cell->DeadFlag)
+        if (!cell->DeadFlag) {
+            // Every cell sits exactly on the 16-px grid of its start.
+            EXPECT_EQ((int(cell->PosX) - x0) % 16, 0) << cell->PosX;
+            EXPECT_EQ((int(cell->PosY) - y0) % 16, 0) << cell->PosY;
             cells[{(int(cell->PosX) - x0) / 16, (int(cell->PosY) - y0) / 16}] = cell->Generation;
+        }
     return cells;
 }
 } // namespace
@@ -249,19 +253,27 @@ TEST_F(EnemyThunderTaskTest, WaveCoversEveryCellBesideAndBelowItsStartOneGenerat
 }
 
 TEST_F(EnemyThunderTaskTest, WaveAtTheBottomOfTheMapLosesTheCellsBelowItAndReachesItsSide) {
-    // Started in the bottom row next to the left edge: a cell goes once it lies 16 px clear of the map.
-    new EnemyThunderWaterRunTask(24, MapH * 16 - 8, 0, 0, WaterLayer, 3);
-    h.RunFrames(12);
-    auto cells = WaveCells(h, 24, MapH * 16 - 8);
-    std::set<Cell> expected;
-    for (int dx = -2; dx <= 3; ++dx)
-        for (int dy = 0; dy <= 1; ++dy)
-            expected.insert({dx, dy});
-    std::set<Cell> found;
-    for (auto& [cell, generation] : cells)
-        found.insert(cell);
-    EXPECT_EQ(found.size(), expected.size());
-    EXPECT_TRUE(found == expected);
+    // Started in the bottom row next to the left edge: a cell goes once its centre lies more than 16 px
+    // outside the map. From (30, 626) the cells at x -18 and y 658 are the first just past that.
+    const Cell starts[] = {{24, MapH * 16 - 8}, {30, MapH * 16 - 14}};
+    for (const Cell& start : starts) {
+        SCOPED_TRACE(testing::Message() << start.Dx << "," << start.Dy);
+        new EnemyThunderWaterRunTask(start.Dx, start.Dy, 0, 0, WaterLayer, 3);
+        h.RunFrames(12);
+        auto cells = WaveCells(h, start.Dx, start.Dy);
+        std::set<Cell> expected;
+        for (int dx = -2; dx <= 3; ++dx)
+            for (int dy = 0; dy <= 1; ++dy)
+                expected.insert({dx, dy});
+        std::set<Cell> found;
+        for (auto& [cell, generation] : cells)
+            found.insert(cell);
+        EXPECT_EQ(found.size(), expected.size());
+        EXPECT_TRUE(found == expected);
+        ClearEnemyShots = 1;
+        h.RunFrames(2);
+        ClearEnemyShots = 0;
+    }
 }
 
 TEST_F(EnemyThunderTaskTest, WaveCellStopsHurtingFourFramesBeforeItVanishes) {
@@ -345,5 +357,24 @@ TEST_F(EnemyThunderTaskTest, BoltStrikesALedgeThatEitherOfItsTwoProbesMeets) {
         h.RunFrames(20);
         EXPECT_EQ(bolt->ImpactY, c.Strikes ? 160 : EnemyThunderTask::NoImpact);
         h.RunFrames(40);
+    }
+}
+
+TEST_F(EnemyThunderTaskTest, WaveCellHurtsThroughItsTwelvePixelBox) {
+    struct Case {
+        int X, Y; // of a 10 x 10 player body; the cell's box spans 194..206 both ways
+        bool Hurts;
+    } cases[] = {{205, 195, true},  {206, 195, false}, {195, 205, true},
+                 {195, 206, false}, {185, 195, true},  {184, 195, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.X << "," << c.Y);
+        auto* player = new ShapeTask(TablePlayer, c.X, c.Y, ShapeBox, 0, 0, 10, 10);
+        new EnemyThunderWaterRunTask(200, 200, 0, 0, WaterLayer, 0);
+        h.RunFrames(2);
+        EXPECT_EQ(player->Hits[0].Kind == HitKindEnemyShot, c.Hurts);
+        player->DeadFlag = 1;
+        ClearEnemyShots = 1;
+        h.RunFrames(2);
+        ClearEnemyShots = 0;
     }
 }
