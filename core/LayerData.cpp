@@ -68,45 +68,53 @@ int LayerData::AnimatedCode(int t, unsigned frame) const {
     return t;
 }
 
-void LayerData::DrawTiles(int dx, int dy) const {
-    if (ChipGraphic <= 0 || !HasCells())
-        return;
-    int offsetX = ScrollX % 16;
-    int offsetY = ScrollY % 16;
+void LayerData::FindVisibleCells(VisibleCells& cells) const {
     unsigned frame = unsigned(TileAnimFrame);
-    for (int sy = -16; sy < 304; sy += 16) {
-        for (int sx = -16; sx < 528; sx += 16) {
-            int t = GetTile(sx, sy, false, false);
-            if (t <= 0)
-                continue;
-            t = AnimatedCode(t, frame);
-            DrawImageRect(sx - offsetX + dx, sy - offsetY + dy, (t % 16) * 16, (t / 16) * 16, 16, 16, ChipGraphic, 1,
-                          0);
+    for (int r = 0; r < VisibleRows; ++r) {
+        for (int c = 0; c < VisibleColumns; ++c) {
+            int t = GetTile(c * 16 - 16, r * 16 - 16, false, false);
+            if (t > 0)
+                t = AnimatedCode(t, frame);
+            cells[r][c][0] = t > 0 ? (t % 16) * 16 : -1;
+            cells[r][c][1] = t > 0 ? (t / 16) * 16 : 0;
         }
     }
 }
 
+void LayerData::DrawCells(const VisibleCells& cells, const int* offsets, int offsetCount) const {
+    DrawImageGrid(-16 - ScrollX % 16, -16 - ScrollY % 16, VisibleColumns, VisibleRows, 16, 16, &cells[0][0][0],
+                  ChipGraphic, offsets, offsetCount);
+}
+
 void LayerData::Draw() {
+    static constexpr int inPlace[] = {0, 0};
+    VisibleCells cells;
+    const bool drawn = ChipGraphic > 0 && HasCells();
+    if (drawn)
+        FindVisibleCells(cells);
     if (!Outlined) {
         SetBlendMode(BlendAlpha, Alpha);
         SetBrightness(BrightR, BrightG, BrightB);
-        DrawTiles(0, 0);
+        if (drawn)
+            DrawCells(cells, inPlace, 1);
     } else {
-        static constexpr int outline[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-        for (const auto& offset : outline) {
-            SetBlendMode(BlendAlpha, Alpha / 2);
-            SetBrightness(0, 0, 0);
-            DrawTiles(offset[0], offset[1]);
-        }
+        // Four dark copies, one pixel down, up, right and left, at half alpha: the outline.
+        static constexpr int outline[] = {0, 1, 0, -1, 1, 0, -1, 0};
+        SetBlendMode(BlendAlpha, Alpha / 2);
+        SetBrightness(0, 0, 0);
+        if (drawn)
+            DrawCells(cells, outline, 4);
         SetBlendMode(BlendAlpha, Alpha);
         SetBrightness(BrightR, BrightG, BrightB);
-        DrawTiles(0, 0);
+        if (drawn)
+            DrawCells(cells, inPlace, 1);
         if (Glow) {
             unsigned f = unsigned(TileAnimFrame);
             int g = f % 104 < 52 ? int(f % 52) * 5 : 255 - int(f % 52) * 5;
             SetBlendMode(BlendAdd, g);
             SetBrightness(BrightR, BrightG, BrightB);
-            DrawTiles(0, 0);
+            if (drawn)
+                DrawCells(cells, inPlace, 1);
         }
     }
     SetBlendMode(BlendNone, 0);

@@ -50,5 +50,10 @@ public:
     uint8_t SharesChip = 0;
 
 private:
-    void DrawTiles(int dx, int dy) const;
+    // The cells that can be visible, one cell of margin around the view, as source rectangles of the mapchip
+    // sheet (x -1 for nothing to draw).
+    static constexpr int VisibleColumns = 34, VisibleRows = 20;
+    using VisibleCells = int[VisibleRows][VisibleColumns][2];
+    void FindVisibleCells(VisibleCells& cells) const;
+    void DrawCells(const VisibleCells& cells, const int* offsets, int offsetCount) const;
 };

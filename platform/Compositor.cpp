@@ -426,6 +426,61 @@ void DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int handle, i
     }
 }
 
+void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int* sources, int handle,
+                   const int* offsets, int offsetCount) {
+    if (columns <= 0 || rows <= 0 || w <= 0 || h <= 0 || !sources || !offsets || offsetCount <= 0)
+        return;
+    const Image* source = compositor::FindImage(handle);
+    Target t;
+    if (!source || !compositor::CurrentTarget(t))
+        return;
+    const int64_t gridHeight = int64_t(rows) * h;
+    int64_t rowLo = t.Y2, rowHi = t.Y1;
+    for (int k = 0; k < offsetCount; ++k) {
+        const int64_t top = int64_t(y) + offsets[2 * k + 1];
+        rowLo = std::min(rowLo, std::max(top, t.Y1));
+        rowHi = std::max(rowHi, std::min(top + gridHeight, t.Y2));
+    }
+    // Cells never overlap, so within one offset the order of the cells cannot matter, and a row of the target
+    // only ever takes texels for that row: walking the target row by row, every offset in turn, blends each pixel
+    // exactly as the cell-by-cell passes would.
+    static std::vector<uint32_t> gathered;
+    gathered.resize(size_t(t.X2 - t.X1));
+    uint32_t* row = gathered.data(); // row[x - t.X1] for target x
+    for (int64_t ty = rowLo; ty < rowHi; ++ty) {
+        uint32_t* dst = t.Surface->Pixels.data() + size_t(ty) * size_t(t.Surface->Width);
+        for (int k = 0; k < offsetCount; ++k) {
+            const int64_t left = int64_t(x) + offsets[2 * k], top = int64_t(y) + offsets[2 * k + 1];
+            if (ty < top || ty >= top + gridHeight)
+                continue;
+            const int64_t r = (ty - top) / h, j = (ty - top) % h;
+            const int* cell = sources + size_t(r) * size_t(columns) * 2;
+            // Neighbouring cells join into one run, blended at once; empty cells and gaps end a run.
+            int64_t runStart = 0, runEnd = 0;
+            for (int c = 0; c < columns; ++c, cell += 2) {
+                const int64_t srcX = cell[0], srcRow = int64_t(cell[1]) + j;
+                if (srcX < 0 || srcRow < 0 || srcRow >= source->Height)
+                    continue;
+                const int64_t cellX = left + int64_t(c) * w;
+                const int64_t i0 = std::max({int64_t(0), t.X1 - cellX, -srcX});
+                const int64_t i1 = std::min({int64_t(w), t.X2 - cellX, int64_t(source->Width) - srcX});
+                if (i0 >= i1)
+                    continue;
+                if (cellX + i0 != runEnd) {
+                    if (runEnd > runStart)
+                        compositor::BlendRow(dst + runStart, row + (runStart - t.X1), int(runEnd - runStart));
+                    runStart = cellX + i0;
+                }
+                const uint32_t* from = source->Pixels.data() + size_t(srcRow) * size_t(source->Width) + (srcX + i0);
+                std::copy(from, from + (i1 - i0), row + (cellX + i0 - t.X1));
+                runEnd = cellX + i1;
+            }
+            if (runEnd > runStart)
+                compositor::BlendRow(dst + runStart, row + (runStart - t.X1), int(runEnd - runStart));
+        }
+    }
+}
+
 void DrawImageRectStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int w, int h, int handle,
                             int transparent) {
     ++imageDrawCalls;

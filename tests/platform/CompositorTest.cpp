@@ -1,5 +1,6 @@
 #include "tests/platform/Pixels.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -132,6 +133,87 @@ TEST_F(CompositorTest, EveryPixelMatchesTheDocumentedFormula) {
             }
         }
     ReleaseHandle(image);
+}
+
+TEST_F(CompositorTest, AGridDrawsTheSamePixelsAsOneRectPerCellAndOffset) {
+    // A sheet of 5x3 cells of 6x4 texels with a ragged right edge (the last column of cells is cut short) and a
+    // mix of clear, see-through and opaque texels.
+    uint32_t seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    constexpr int CellW = 6, CellH = 4, SheetW = 5 * CellW - 2, SheetH = 3 * CellH;
+    std::vector<uint32_t> texels(SheetW * SheetH);
+    for (uint32_t& t : texels) {
+        t = next();
+        if ((t >> 24) < 60)
+            t &= 0x00FFFFFFu;
+        else if ((t >> 24) > 180)
+            t |= 0xFF000000u;
+    }
+    const int sheet = MakeImage(SheetW, SheetH, texels);
+    // 9 columns by 7 rows of cells, some empty, some reaching past the sheet (below it, or left of it).
+    constexpr int Columns = 9, Rows = 7;
+    std::vector<int> sources(Columns * Rows * 2);
+    for (size_t i = 0; i < sources.size(); i += 2) {
+        const uint32_t pick = next() % 20;
+        sources[i] = pick < 3 ? -1 : pick == 3 ? 4 * CellW + 3 : int(pick % 5) * CellW;
+        sources[i + 1] = pick == 4 ? 2 * CellH + 2 : int(pick % 3) * CellH;
+    }
+    struct Case {
+        int X, Y, Mode, Param;
+        std::vector<int> Offsets;
+        bool Clip;
+    };
+    const Case cases[] = {
+        {-7, -3, BlendAlpha, 255, {0, 0}, false},
+        {3, 2, BlendAlpha, 127, {0, 1, 0, -1, 1, 0, -1, 0}, false}, // an outline: four overlapping passes
+        {-20, 5, BlendAdd, 200, {0, 0, 2, 3}, true},
+        {10, -9, BlendGlowSoft, 255, {-1, 0}, true},
+    };
+    for (const Case& c : cases) {
+        UseTarget(61, 37);
+        std::vector<uint32_t> expected;
+        for (int way = 0; way < 2; ++way) {
+            Fill(0xFF203040u);
+            SetBlendMode(c.Mode, c.Param);
+            SetBrightness(200, 90, 255);
+            if (c.Clip)
+                SetClipRect(4, 3, 50, 33);
+            const int offsetCount = int(c.Offsets.size() / 2);
+            if (way == 0) {
+                for (int k = 0; k < offsetCount; ++k)
+                    for (int r = 0; r < Rows; ++r)
+                        for (int col = 0; col < Columns; ++col) {
+                            const int* cell = &sources[size_t(r * Columns + col) * 2];
+                            if (cell[0] >= 0)
+                                DrawImageRect(c.X + c.Offsets[k * 2] + col * CellW,
+                                              c.Y + c.Offsets[k * 2 + 1] + r * CellH, cell[0], cell[1], CellW, CellH,
+                                              sheet, 1, 0);
+                        }
+            } else {
+                DrawImageGrid(c.X, c.Y, Columns, Rows, CellW, CellH, sources.data(), sheet, c.Offsets.data(),
+                              offsetCount);
+            }
+            int w, h;
+            const uint32_t* pixels = HeadlessImagePixels(Target, &w, &h);
+            if (way == 0) {
+                expected.assign(pixels, pixels + w * h);
+                EXPECT_NE(std::count(expected.begin(), expected.end(), 0xFF203040u), w * h) << "drew nothing";
+                continue;
+            }
+            int wrong = 0;
+            for (int i = 0; i < w * h && wrong < 3; ++i)
+                if (pixels[i] != expected[size_t(i)]) {
+                    ++wrong;
+                    ADD_FAILURE() << "grid at " << c.X << "," << c.Y << " mode " << c.Mode << ": pixel " << i % w << ","
+                                  << i / w << " is " << std::hex << pixels[i] << ", cell by cell "
+                                  << expected[size_t(i)];
+                }
+        }
+    }
+    ReleaseHandle(sheet);
 }
 
 TEST_F(CompositorTest, TransparentTexelsAreSkippedInEveryMode) {
