@@ -13,6 +13,8 @@
 #include "game/GameMain.h"
 #include "platform/Headless.h"
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -246,6 +248,15 @@ void Harness::Start() {
     });
     std::unique_lock<std::mutex> lock(Lock);
     Changed.wait(lock, [this] { return Whose == Turn::Test; });
+}
+
+double Harness::GameCpuMilliseconds() {
+    clockid_t clock;
+    timespec ts{};
+    if (!Running() || pthread_getcpuclockid(GameThread.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &ts) != 0)
+        return 0.0;
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 void Harness::HandOver() {

@@ -97,6 +97,8 @@ public:
     int Quit();
     bool Running() const { return Started && !Finished; }
     int64_t Frame() const { return FramesRun; } // frames run since Start
+    // CPU time the game's thread has used so far: what its frames cost, whatever else the machine runs.
+    double GameCpuMilliseconds();
 
     // ---- Input, held from the next frame until changed ----
     // Down 208, Left 203, Right 205, Up 200 (arrows), Action 44 (Z), Pause 1 (Escape).
