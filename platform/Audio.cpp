@@ -302,23 +302,8 @@ int LoadSound(const char* path, int buffers) {
     if (!IsSafeDataPath(path))
         return -1;
     HeadlessChargeLoad();
-    FILE* file = fopen(path, "rb");
-    if (!file)
-        return -1;
-    std::vector<uint8_t> bytes;
-    bool readOk = fseek(file, 0, SEEK_END) == 0;
-    long size = readOk ? ftell(file) : -1;
-    if (size <= 0 || size > MaxFileBytes || fseek(file, 0, SEEK_SET) != 0) {
-        readOk = false;
-    } else {
-        bytes.resize(size_t(size));
-        readOk = fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    fclose(file);
-    if (!readOk)
-        return -1;
     auto decoder = std::make_unique<SoundDecoder>();
-    if (!decoder->Open(std::move(bytes), MixRate))
+    if (!decoder->OpenFile(path, MaxFileBytes, MixRate))
         return -1;
     std::unique_ptr<SoundSamples> data;
     const int64_t announced = decoder->AnnouncedFrames();

@@ -3,11 +3,16 @@
 // while it plays; decoding a short sound whole is the same decoder run to its end.
 #include "platform/System.h"
 
+#include <fcntl.h>
 #include <opusfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -15,36 +20,62 @@ namespace {
 // Longer than any song; a file claiming more is not trusted with the memory.
 constexpr int64_t MaxSeconds = 15 * 60;
 
-struct MemoryReader {
-    const uint8_t* Data;
-    size_t Size;
-    size_t Position;
+// Where a decoder's bytes come from: memory, or a file read a piece at a time as the codec asks for them (a file
+// that shrinks meanwhile only ends sooner).
+struct ByteSource {
+    const uint8_t* Data = nullptr;
+    int File = -1;
+    size_t Size = 0;
+    size_t Position = 0;
+
+    size_t Read(void* buffer, size_t bytes) {
+        bytes = std::min(bytes, Size - Position);
+        size_t done = 0;
+        if (Data) {
+            memcpy(buffer, Data + Position, bytes);
+            done = bytes;
+        }
+        while (!Data && done < bytes) {
+            const ssize_t n = pread(File, static_cast<uint8_t*>(buffer) + done, bytes - done, off_t(Position + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        Position += done;
+        return done;
+    }
+    int Seek(int64_t offset, int whence) {
+        const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(Position) : int64_t(Size);
+        const int64_t target = base + offset;
+        if (target < 0 || target > int64_t(Size))
+            return -1;
+        Position = size_t(target);
+        return 0;
+    }
 };
 
-size_t ReadMemory(void* buffer, size_t size, size_t count, void* source) {
-    auto* reader = static_cast<MemoryReader*>(source);
+size_t VorbisRead(void* buffer, size_t size, size_t count, void* source) {
+    auto* bytes = static_cast<ByteSource*>(source);
     if (size == 0)
         return 0;
-    size_t wanted = std::min(count, (reader->Size - reader->Position) / size);
-    memcpy(buffer, reader->Data + reader->Position, wanted * size);
-    reader->Position += wanted * size;
-    return wanted;
+    return bytes->Read(buffer, std::min(count, (bytes->Size - bytes->Position) / size) * size) / size;
 }
-
-int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-    auto* reader = static_cast<MemoryReader*>(source);
-    ogg_int64_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? ogg_int64_t(reader->Position)
-                                            : ogg_int64_t(reader->Size);
-    ogg_int64_t target = base + offset;
-    if (target < 0 || target > ogg_int64_t(reader->Size))
-        return -1;
-    reader->Position = size_t(target);
-    return 0;
+int VorbisSeek(void* source, ogg_int64_t offset, int whence) {
+    return static_cast<ByteSource*>(source)->Seek(offset, whence);
 }
-
-long TellMemory(void* source) {
-    return long(static_cast<MemoryReader*>(source)->Position);
+long VorbisTell(void* source) {
+    return long(static_cast<ByteSource*>(source)->Position);
+}
+int OpusRead(void* source, unsigned char* buffer, int bytes) {
+    return bytes <= 0 ? 0 : int(static_cast<ByteSource*>(source)->Read(buffer, size_t(bytes)));
+}
+int OpusSeek(void* source, opus_int64 offset, int whence) {
+    return static_cast<ByteSource*>(source)->Seek(offset, whence);
+}
+opus_int64 OpusTell(void* source) {
+    return opus_int64(static_cast<ByteSource*>(source)->Position);
 }
 
 int16_t ToSample(float value) {
@@ -56,8 +87,8 @@ int16_t ToSample(float value) {
 // The file's own frames (interleaved 16-bit stereo at its own rate) come in blocks as the codec gives them; they
 // are held only until the output has used them.
 struct SoundDecoder::Stream {
-    std::vector<uint8_t> Bytes;
-    MemoryReader Reader{nullptr, 0, 0};
+    std::vector<uint8_t> Bytes; // when the bytes were handed over whole
+    ByteSource Source;
     bool Opus = false;
     OggVorbis_File Vorbis{};
     OggOpusFile* OpusFile = nullptr;
@@ -76,22 +107,28 @@ struct SoundDecoder::Stream {
     std::vector<float> OpusBuffer;
 
     ~Stream() {
-        if (!Opened)
-            return;
-        if (Opus)
-            op_free(OpusFile);
-        else
-            ov_clear(&Vorbis);
+        if (Opened) {
+            if (Opus)
+                op_free(OpusFile);
+            else
+                ov_clear(&Vorbis);
+        }
+        if (Source.File >= 0)
+            close(Source.File);
     }
 
     int64_t InEnd() const { return InStart + int64_t(In.size() / 2); }
 
     bool Open() {
-        Reader = {Bytes.data(), Bytes.size(), 0};
-        Opus = IsOggOpus(Bytes.data(), Bytes.size());
+        // The first page of an Ogg Opus stream carries exactly one packet, the "OpusHead" identification header.
+        uint8_t head[27 + 255 + 8];
+        const size_t headSize = Source.Read(head, sizeof head);
+        Source.Position = 0;
+        Opus = IsOggOpus(head, headSize);
         if (Opus) {
+            const OpusFileCallbacks callbacks{OpusRead, OpusSeek, OpusTell, nullptr};
             int error = 0;
-            OpusFile = op_open_memory(Bytes.data(), Bytes.size(), &error);
+            OpusFile = op_open_callbacks(&Source, &callbacks, nullptr, 0, &error);
             if (!OpusFile)
                 return false;
             Opened = true;
@@ -99,8 +136,8 @@ struct SoundDecoder::Stream {
             Total = op_pcm_total(OpusFile, -1);
             OpusBuffer.resize(2 * 5760);
         } else {
-            ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-            if (ov_open_callbacks(&Reader, &Vorbis, nullptr, 0, callbacks) != 0)
+            ov_callbacks callbacks{VorbisRead, VorbisSeek, nullptr, VorbisTell};
+            if (ov_open_callbacks(&Source, &Vorbis, nullptr, 0, callbacks) != 0)
                 return false;
             Opened = true;
             vorbis_info* info = ov_info(&Vorbis, -1);
@@ -230,9 +267,27 @@ SoundDecoder::~SoundDecoder() = default;
 bool SoundDecoder::Open(std::vector<uint8_t> bytes, int rate) {
     Source = std::make_unique<Stream>();
     Source->Bytes = std::move(bytes);
+    Source->Source.Data = Source->Bytes.data();
+    Source->Source.Size = Source->Bytes.size();
     Source->OutRate = rate;
     if (rate > 0 && Source->Open())
         return true;
+    Source.reset();
+    return false;
+}
+
+bool SoundDecoder::OpenFile(const char* path, int64_t maxBytes, int rate) {
+    Source = std::make_unique<Stream>();
+    Source->OutRate = rate;
+    ByteSource& file = Source->Source;
+    file.File = open(path, O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (file.File >= 0 && fstat(file.File, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        info.st_size <= maxBytes) {
+        file.Size = size_t(info.st_size);
+        if (rate > 0 && Source->Open())
+            return true;
+    }
     Source.reset();
     return false;
 }

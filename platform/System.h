@@ -43,6 +43,9 @@ public:
 
     // Keeps the file's bytes; false when they are neither Ogg Vorbis nor Ogg Opus.
     bool Open(std::vector<uint8_t> bytes, int rate);
+    // Reads the file as the decoding goes instead of whole: opening a long song reads little more than its
+    // headers and its last page. False also for an empty file or one over maxBytes.
+    bool OpenFile(const char* path, int64_t maxBytes, int rate);
     // The length at the mixer's rate that the stream announces; -1 when it gives none that can be believed.
     int64_t AnnouncedFrames() const;
     // Writes up to maxFrames of the next sample frames to out: how many it wrote, 0 at the end, -1 when the
