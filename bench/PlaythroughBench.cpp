@@ -4,7 +4,9 @@
 // the process's peak resident memory, and the process's CPU time (both threads), which a busy machine disturbs
 // less than the wall clock. A frame here includes the harness handing it over between its two threads. The whole
 // recording also reports its longest frame (wall time of one frame's update, compose and whatever it loads, map
-// loads and song starts included): above one frame period, the real game would have dropped a frame there.
+// loads and song starts included): above one frame period, the real game would have dropped a frame there. A
+// busy machine lengthens frames at random; the longest frame's CPU time on the game's thread is not disturbed so.
+// Both are the median over the runs of each run's longest.
 #include "tests/e2e/Playthrough.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -83,7 +86,7 @@ void RecordedPlaythrough(benchmark::State& state) {
         return;
     }
     int64_t frames = 0;
-    double longest = 0.0;
+    std::vector<double> longestWall, longestCpu;
     int64_t longestAt = 0;
     double cpu = ProcessCpuSeconds();
     for (auto _ : state) {
@@ -93,27 +96,36 @@ void RecordedPlaythrough(benchmark::State& state) {
             return;
         }
         h.Start();
+        double wallMax = 0.0, cpuMax = 0.0;
         for (int32_t word : *words) {
             h.SetInputWord(word);
+            const double cpuStart = h.GameCpuMilliseconds();
             const auto start = std::chrono::steady_clock::now();
             frames += h.RunFrames(1);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (ms > longest) {
-                longest = ms;
+            const auto end = std::chrono::steady_clock::now();
+            const double frameCpu = h.GameCpuMilliseconds() - cpuStart;
+            wallMax = std::max(wallMax, std::chrono::duration<double, std::milli>(end - start).count());
+            if (frameCpu > cpuMax) {
+                cpuMax = frameCpu;
                 longestAt = h.Frame();
             }
         }
         h.Quit();
+        longestWall.push_back(wallMax);
+        longestCpu.push_back(cpuMax);
     }
     cpu = ProcessCpuSeconds() - cpu;
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     state.counters["frames"] = double(frames) / double(state.iterations());
-    // The longest of all the runs, and the frame of the recording it was.
-    state.counters["longest_frame_ms"] = longest;
-    state.counters["longest_frame_at"] = double(longestAt);
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["cpu_s_per_run"] = cpu / double(state.iterations());
     state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["longest_frame_ms"] = median(longestWall);
+    state.counters["longest_frame_cpu_ms"] = median(longestCpu);
+    state.counters["longest_frame_at"] = double(longestAt); // the frame of the recording that took the most CPU
 }
 BENCHMARK(RecordedPlaythrough)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 
