@@ -67,11 +67,13 @@ void ScoreAttackFrame(benchmark::State& state) {
     }
     size_t next = TypicalFrameStart;
     double cpu = ProcessCpuSeconds();
+    const double gameCpu = h.GameCpuMilliseconds();
     for (auto _ : state) {
         h.SetInputWord((*words)[next++]);
         h.RunFrames(1);
     }
     cpu = ProcessCpuSeconds() - cpu;
+    state.counters["game_cpu_us_per_frame"] = (h.GameCpuMilliseconds() - gameCpu) * 1e3 / double(state.iterations());
     h.Quit();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["cpu_us_per_frame"] = cpu * 1e6 / double(state.iterations());

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -434,49 +435,97 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
     Target t;
     if (!source || !compositor::CurrentTarget(t))
         return;
-    const int64_t gridHeight = int64_t(rows) * h;
-    int64_t rowLo = t.Y2, rowHi = t.Y1;
+    // Cells never overlap, so within one offset the order of the cells cannot matter, and a row of the target
+    // only ever takes texels for that row: walking the target row by row, every offset in turn, blends each pixel
+    // exactly as the cell-by-cell passes would. A clear texel leaves the target as it is in every mode, so texels
+    // of a cell that lie outside the sheet are gathered as clear ones.
+    const int64_t gridWidth = int64_t(columns) * w, gridHeight = int64_t(rows) * h;
+    if (gridWidth > (int64_t(1) << 24) || gridHeight > (int64_t(1) << 24))
+        return;
+    int64_t rowLo = t.Y2, rowHi = t.Y1, dyLo = 0, dyHi = 0;
     for (int k = 0; k < offsetCount; ++k) {
         const int64_t top = int64_t(y) + offsets[2 * k + 1];
         rowLo = std::min(rowLo, std::max(top, t.Y1));
         rowHi = std::max(rowHi, std::min(top + gridHeight, t.Y2));
+        dyLo = std::min<int64_t>(dyLo, offsets[2 * k + 1]);
+        dyHi = std::max<int64_t>(dyHi, offsets[2 * k + 1]);
     }
-    // Cells never overlap, so within one offset the order of the cells cannot matter, and a row of the target
-    // only ever takes texels for that row: walking the target row by row, every offset in turn, blends each pixel
-    // exactly as the cell-by-cell passes would.
+    if (rowLo >= rowHi)
+        return;
+    // Each row of cells as runs of neighbouring cells that can show a texel, [first, end) in grid x.
+    struct Run {
+        int64_t Begin, End;
+    };
+    static std::vector<Run> runs;
+    static std::vector<size_t> runsOfRow;
+    runs.clear();
+    runsOfRow.assign(size_t(rows) + 1, 0);
+    for (int r = 0; r < rows; ++r) {
+        runsOfRow[size_t(r)] = runs.size();
+        for (int c = 0; c < columns; ++c) {
+            const int* cell = sources + (size_t(r) * size_t(columns) + size_t(c)) * 2;
+            const bool shows = cell[0] >= 0 && cell[0] < source->Width && int64_t(cell[0]) + w > 0 &&
+                               cell[1] < source->Height && int64_t(cell[1]) + h > 0;
+            if (!shows)
+                continue;
+            if (runs.size() > runsOfRow[size_t(r)] && runs.back().End == int64_t(c) * w)
+                runs.back().End += w;
+            else
+                runs.push_back({int64_t(c) * w, int64_t(c + 1) * w});
+        }
+    }
+    runsOfRow[size_t(rows)] = runs.size();
+    // Gathered grid rows, kept while an offset of a later target row still needs them.
+    const int slots = int(std::min<int64_t>(dyHi - dyLo + 1, 16));
     static std::vector<uint32_t> gathered;
-    gathered.resize(size_t(t.X2 - t.X1));
-    uint32_t* row = gathered.data(); // row[x - t.X1] for target x
+    static std::vector<int64_t> gatheredRow;
+    gathered.resize(size_t(slots) * size_t(gridWidth));
+    gatheredRow.assign(size_t(slots), -1);
+    const auto gather = [&](int64_t gy) -> const uint32_t* {
+        const size_t slot = size_t(gy % slots);
+        uint32_t* row = gathered.data() + slot * size_t(gridWidth);
+        if (gatheredRow[slot] == gy)
+            return row;
+        gatheredRow[slot] = gy;
+        const int64_t r = gy / h, j = gy % h;
+        for (size_t i = runsOfRow[size_t(r)]; i < runsOfRow[size_t(r) + 1]; ++i)
+            for (int64_t cx = runs[i].Begin; cx < runs[i].End; cx += w) {
+                const int* cell = sources + (size_t(r) * size_t(columns) + size_t(cx / w)) * 2;
+                const int64_t srcX = cell[0], srcRow = int64_t(cell[1]) + j;
+                uint32_t* to = row + cx;
+                if (srcRow < 0 || srcRow >= source->Height) {
+                    std::fill(to, to + w, 0u);
+                    continue;
+                }
+                const uint32_t* from = source->Pixels.data() + size_t(srcRow) * size_t(source->Width);
+                const int64_t i0 = std::max<int64_t>(0, -srcX), i1 = std::min<int64_t>(w, source->Width - srcX);
+                if (i0 == 0 && i1 == w) {
+                    if (w == 16) // the tile size: a copy of known size is a few moves, not a call
+                        std::memcpy(to, from + srcX, 16 * sizeof(uint32_t));
+                    else
+                        std::copy(from + srcX, from + srcX + w, to);
+                    continue;
+                }
+                std::fill(to, to + w, 0u);
+                std::copy(from + srcX + i0, from + srcX + i1, to + i0);
+            }
+        return row;
+    };
     for (int64_t ty = rowLo; ty < rowHi; ++ty) {
         uint32_t* dst = t.Surface->Pixels.data() + size_t(ty) * size_t(t.Surface->Width);
         for (int k = 0; k < offsetCount; ++k) {
-            const int64_t left = int64_t(x) + offsets[2 * k], top = int64_t(y) + offsets[2 * k + 1];
-            if (ty < top || ty >= top + gridHeight)
+            const int64_t left = int64_t(x) + offsets[2 * k], gy = ty - (int64_t(y) + offsets[2 * k + 1]);
+            if (gy < 0 || gy >= gridHeight)
                 continue;
-            const int64_t r = (ty - top) / h, j = (ty - top) % h;
-            const int* cell = sources + size_t(r) * size_t(columns) * 2;
-            // Neighbouring cells join into one run, blended at once; empty cells and gaps end a run.
-            int64_t runStart = 0, runEnd = 0;
-            for (int c = 0; c < columns; ++c, cell += 2) {
-                const int64_t srcX = cell[0], srcRow = int64_t(cell[1]) + j;
-                if (srcX < 0 || srcRow < 0 || srcRow >= source->Height)
-                    continue;
-                const int64_t cellX = left + int64_t(c) * w;
-                const int64_t i0 = std::max({int64_t(0), t.X1 - cellX, -srcX});
-                const int64_t i1 = std::min({int64_t(w), t.X2 - cellX, int64_t(source->Width) - srcX});
-                if (i0 >= i1)
-                    continue;
-                if (cellX + i0 != runEnd) {
-                    if (runEnd > runStart)
-                        compositor::BlendRow(dst + runStart, row + (runStart - t.X1), int(runEnd - runStart));
-                    runStart = cellX + i0;
-                }
-                const uint32_t* from = source->Pixels.data() + size_t(srcRow) * size_t(source->Width) + (srcX + i0);
-                std::copy(from, from + (i1 - i0), row + (cellX + i0 - t.X1));
-                runEnd = cellX + i1;
+            const int64_t r = gy / h;
+            if (runsOfRow[size_t(r)] == runsOfRow[size_t(r) + 1])
+                continue;
+            const uint32_t* row = gather(gy);
+            for (size_t i = runsOfRow[size_t(r)]; i < runsOfRow[size_t(r) + 1]; ++i) {
+                const int64_t from = std::max(left + runs[i].Begin, t.X1), to = std::min(left + runs[i].End, t.X2);
+                if (from < to)
+                    compositor::BlendRow(dst + from, row + (from - left), int(to - from));
             }
-            if (runEnd > runStart)
-                compositor::BlendRow(dst + runStart, row + (runStart - t.X1), int(runEnd - runStart));
         }
     }
 }
