@@ -165,6 +165,7 @@ void VineTrapTask::Ride() {
 void VineTrapTask::Update() {
     if (Hp > 0 && State < SinkingAway && CaughtFire())
         StartBurning();
+    // Emptied every frame, so that stale contacts never fill the records a later fire attack needs.
     ThornCycle::ForgetHits(*this);
 
     switch (State) {

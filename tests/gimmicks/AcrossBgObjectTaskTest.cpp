@@ -157,3 +157,23 @@ TEST(AcrossBgObjectTaskTest, CarriedIntoANewMapAStripMovesOnlyVerticallyByItsFla
         EXPECT_EQ(h.Pixel(int(strips[16]->PosX) + 10, screenY), Red) << c.Record;
     }
 }
+
+TEST(AcrossBgObjectTaskTest, AStripIsDrawnAtItsTruncatedPositionWithItsSeeThroughTexels) {
+    Harness h;
+    WriteCoordinateSheet(h, "cloud", 256, 256, {{3, 99}});
+    h.WriteDataFile("map/sky.txt", GimmickMapText(21, 100, 60, 0, 0, {"cloud"}, {"0,0,16,16,30,0,0"}));
+    h.Start();
+    ASSERT_TRUE(StartGimmickScene(h, "./map/sky.txt"));
+    auto* backdrop = new Backdrop(40, 60, 80);
+    h.RunFrames(1);
+    auto strips = h.Tasks<AcrossBgObjectTask>();
+    ASSERT_EQ(strips.size(), 21u);
+    AcrossBgObjectTask* strip = strips[13]; // band 3 at x 200, y 120: (0, 96), 200 x 24
+    for (int n = 0; n < 12; ++n) {
+        h.RunFrames(1);
+        const int x = int(strip->PosX);
+        EXPECT_EQ(h.Pixel(x + 5, 122), SheetTexel(5, 98)) << strip->PosX;
+        EXPECT_EQ(h.Pixel(x + 150, 143), SheetTexel(150, 119)) << strip->PosX;
+        EXPECT_EQ(h.Pixel(x + 3, 123), backdrop->Colour) << strip->PosX;
+    }
+}

@@ -100,3 +100,33 @@ TEST_F(DummyWall2_2TaskTest, ClearsTheUpperSquareAloneInTwentyTwoFramesAndComesB
     EXPECT_EQ(Cover->AlphaMain, 231);
     EXPECT_EQ(Cover->AlphaCorner, 36);
 }
+
+TEST(DummyWall2_2TaskDrawing, DrawsItsMainPartAndItsTwoSquaresFromTheirOwnTexelsWithSeeThroughTexels) {
+    Harness h;
+    WriteCoordinateSheet(h, "cover", 448, 160, {{10, 10}, {390, 10}, {390, 90}});
+    h.WriteDataFile("map/cover.txt", GimmickMapText(21, 100, 40, 800, 200, {"cover"}, {"16,16,32,32,64,0,0"}));
+    h.Start();
+    ASSERT_TRUE(StartGimmickScene(h, "./map/cover.txt"));
+    auto* backdrop = new Backdrop(40, 60, 80);
+    // The camera, 256 px left of and 128 px above the published player, shows the whole cover from (800, 160);
+    // the player stands level with the cover's top, which leaves it opaque.
+    PlayerX = 1056;
+    PlayerY = 288;
+    ASSERT_TRUE(h.RunUntil([] { return ScrollX == 800 && ScrollY == 160; }, 120));
+    h.RunFrames(1);
+    struct Probe {
+        int DX, DY; // from the cover's corner at (848, 288); the sheet's red channel holds x modulo 256
+        uint32_t Colour;
+    };
+    const Probe probes[] = {
+        {5, 5, SheetTexel(5, 5)},       {383, 100, SheetTexel(383, 100)}, {384, 5, SheetTexel(384, 5)},
+        {385, 6, SheetTexel(385, 6)},   {447, 79, SheetTexel(447, 79)},   {384, 80, SheetTexel(384, 80)},
+        {385, 81, SheetTexel(385, 81)}, {447, 159, SheetTexel(447, 159)}, {10, 10, backdrop->Colour},
+        {390, 10, backdrop->Colour},    {390, 90, backdrop->Colour},      {448, 100, backdrop->Colour},
+    };
+    for (const Probe& p : probes) {
+        const int x = 848 + p.DX - ScrollX, y = 288 + p.DY - ScrollY;
+        ASSERT_TRUE(x >= 0 && x < 512 && y >= 0 && y < 288) << p.DX << "," << p.DY;
+        EXPECT_EQ(h.Pixel(x, y), p.Colour) << p.DX << "," << p.DY;
+    }
+}

@@ -123,6 +123,8 @@ TEST(MovingBlockTask, PushesEachKindOfRiderByItsMotion) {
         {"standing in state 12, block going down", 0, 10, -32, 12, true, -20, 4, 0, 2.5},
         {"standing with its right edge on the moved left edge", 1, -30.5, -32, 0, true, 0, 0, 0, 0},
         {"standing half a pixel over the moved left edge", 1, -30, -32, 0, true, 0, 0, 1.5, 0},
+        {"standing with its left edge on the moved right edge", 1, 49.5, -32, 0, true, 0, 0, 0, 0},
+        {"standing half a pixel over the moved right edge", 1, 49, -32, 0, true, 0, 0, 1.5, 0},
         {"feet 3 px above the top", 1, 10, -35, 0, true, 0, 0, 0, 0},
         {"feet 2.5 px above the top", 1, 10, -34.5, 0, true, 0, 0, 1.5, 0},
         {"hanging with its top 10 px above the moved bottom", 0, 10, 7.5, 3, false, 0, 0, 0, 0},

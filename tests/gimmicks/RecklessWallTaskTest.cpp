@@ -467,6 +467,8 @@ TEST(RecklessWallTest, DrawsItsEndsLampNozzlesAndBaseLineShadowFromTheirOwnTexel
         {105, 224, behind, "below the base line"},
         {305, 15, behind, "above the ceiling wall's base line"},
         {305, 16, Subtracted(SheetTexel(5, 47), SheetTexel(5, 71), 128), "shadow over the upturned foot"},
+        {305, 17, Subtracted(SheetTexel(5, 46), SheetTexel(5, 70), 128), "shadow over the upturned foot"},
+        {305, 24, SheetTexel(58, 0), "shut left nozzle of row 0, past the shadow's eight rows"},
         {320, 31, SheetTexel(20, 32), "upturned foot"},
         {305, 137, SheetTexel(5, 6), "upturned head"},
         {305, 143, SheetTexel(5, 0), "upturned head"},
@@ -475,4 +477,23 @@ TEST(RecklessWallTest, DrawsItsEndsLampNozzlesAndBaseLineShadowFromTheirOwnTexel
     };
     for (const Probe& p : probes)
         EXPECT_EQ(scene.H.Pixel(p.X, p.Y), p.Colour) << p.What << " at " << p.X << "," << p.Y;
+}
+
+TEST(RecklessWallTest, ItsTipLampGlowsBrighterEveryEighthFrameOfARiseAndFlickersAtFull) {
+    // A floor wall rising at phase 120 after sinking at phase 10.
+    TrapScene scene(32, 18, {"traps"}, {TrapRecord(100, 96, 48, 128, WallKind, 0, 2)},
+                    [](Harness& h) { WriteCoordinateSheet(h, "traps", 256, 256); });
+    RecklessWallTask* wall = scene.H.FindTask<RecklessWallTask>();
+    ASSERT_NE(wall, nullptr);
+    Trigger(scene);
+    const std::pair<int, int> glow[] = {{60, 64},  {127, 64}, {128, 80}, {135, 80}, {136, 96},
+                                        {200, 96}, {237, 96}, {238, 80}, {245, 80}, {246, 64}};
+    for (auto [frame, expected] : glow) {
+        RunThroughFrame(scene, wall, frame);
+        EXPECT_EQ(wall->GlowSize, expected) << frame;
+        // The lamp sits 16 px into the head; at full glow it shows the dim look two frames in four.
+        const int look = expected == 96 && wall->Frame % 4 < 2 ? 64 : expected;
+        if (wall->State == 0)
+            EXPECT_EQ(scene.H.Pixel(int(wall->PosX) + 20, int(wall->PosY) + 3), SheetTexel(look + 4, 3)) << frame;
+    }
 }

@@ -283,6 +283,7 @@ TEST(StretchPlatformTask, ItsBodyPiecesAndLightsAre16PxWideOverTheRailWhichShows
         {313, 151, SheetTexel(225, 9), "head"},
         {327, 155, SheetTexel(223, 9), "head light"},
         {328, 155, SheetTexel(240, 13), "head, right of its light"},
+        {328, 156, SheetTexel(240, 14), "head, right of its light"},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(scene.H.Pixel(p.X, p.Y), p.Colour) << p.What << " at " << p.X << "," << p.Y;

@@ -313,6 +313,9 @@ TEST(ThunderLineTrapTaskTest, DrawsItsSparksAndItsAnimatedBeamFromTheirOwnTexels
         const int look = trap->Frame % 6 < 3 ? 32 : 48;
         EXPECT_EQ(h.Pixel(x - 7, y + 1), SheetTexel(81, look + 1)) << trap->Frame;
         EXPECT_EQ(h.Pixel(x + 7, y + 50), SheetTexel(95, look + 13)) << trap->Frame;
+        // The 16 x 32 emitters facing each other: the upper one turned half round, the lower one upright.
+        EXPECT_EQ(h.Pixel(x - 7, y - 10), SheetTexel(78, 57)) << trap->Frame;
+        EXPECT_EQ(h.Pixel(x - 7, y + 70), SheetTexel(65, 54)) << trap->Frame;
     }
 
     // The beam's column moves on 16 px a frame through 112 .. 224 and starts over.

@@ -322,3 +322,26 @@ TEST(VineTrapInWaterFlowTest, DrawsItsShadowAroundItTheBlockOverItAndSqueezesItW
     EXPECT_EQ(scene.H.Pixel(x + 48, y + 31), behind);
     EXPECT_EQ(scene.H.Pixel(x - 1, y + 20), behind) << "no shadow any more";
 }
+
+TEST(VineTrapInWaterFlowTest, AFallThatReachesTheLedgeExactlyLandsInThatFrame) {
+    struct Case {
+        int Drop;       // from y 170, where the block stops rising, to the ledge
+        int FallFrames; // its landing frame
+    };
+    // Steps of 0.2, 0.4, ... add up to exactly 2, 3 and 9 px; 20 px are passed in the 14th frame.
+    for (const Case& c : {Case{2, 4}, Case{3, 5}, Case{9, 9}, Case{20, 14}}) {
+        TrapScene scene(32, 18, {}, {TrapRecord(200, 200, 260, 178 + c.Drop, GeneratorKind, 1, 280)});
+        ASSERT_TRUE(scene.H.RunUntil([&] { return !NewBlocks(scene.H).empty(); }, 200));
+        VineTrapInWaterFlowTask* block = NewBlocks(scene.H).front();
+        ASSERT_TRUE(scene.H.RunUntil([&] { return block->State == 1; }, 100));
+        int frames = 0;
+        while (block->State == 1 && frames < 50) {
+            scene.H.RunFrames(1);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.FallFrames) << c.Drop;
+        EXPECT_EQ(block->State, 3) << c.Drop;
+        EXPECT_EQ(block->PosY, 170.0 + c.Drop) << c.Drop;
+        EXPECT_EQ(block->VelY, 0.0) << c.Drop;
+    }
+}
