@@ -427,8 +427,9 @@ TEST_F(HeliBossTest, TheHeavyCrashWaitsForTheLastScreenAndLeavesFourWreckagePiec
     while (heli->Frame - 1 < 89) {
         StepHeli();
         int f = heli->Frame - 1;
-        if (f == 1)
+        if (f == 1) {
             EXPECT_EQ(heli->HeliHasGun, 0) << "the gun breaks off on frame 1";
+        }
         int fresh = 0;
         for (ExplodeEffectTask* burst : h.Tasks<ExplodeEffectTask>())
             if (burst->Frame == 1 && burst->DrawLayer == 15)
