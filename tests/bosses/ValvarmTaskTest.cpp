@@ -410,8 +410,9 @@ TEST(ValvarmTask, AWholeFightFromTheHatchToTheHelicoptersMapSwitch) {
     // 20 updates out of black, then the leap: on the perch after 103 updates in all.
     int updates = 0;
     while (boss->State != ValvarmTask::Aiming && updates < 400) {
-        if (boss->State == ValvarmTask::Appearing)
+        if (boss->State == ValvarmTask::Appearing) {
             EXPECT_LT(updates, 20);
+        }
         stepBoss();
         ++updates;
     }
