@@ -493,7 +493,8 @@ TEST(RecklessWallTest, ItsTipLampGlowsBrighterEveryEighthFrameOfARiseAndFlickers
         EXPECT_EQ(wall->GlowSize, expected) << frame;
         // The lamp sits 16 px into the head; at full glow it shows the dim look two frames in four.
         const int look = expected == 96 && wall->Frame % 4 < 2 ? 64 : expected;
-        if (wall->State == 0)
+        if (wall->State == 0) {
             EXPECT_EQ(scene.H.Pixel(int(wall->PosX) + 20, int(wall->PosY) + 3), SheetTexel(look + 4, 3)) << frame;
+        }
     }
 }
