@@ -102,9 +102,12 @@ void HammerLordTask::ReleasePillars() {
                 pillar->LoseStopFlag();
 }
 
+void HammerLordTask::KeptThroughSwitch() {
+    HammerCollider = nullptr;
+}
+
 void HammerLordTask::Shift(int dx, int dy) {
     Character::Shift(dx, dy);
-    HammerCollider = nullptr;
     BoxIndex = -1;
 }
 

@@ -15,8 +15,10 @@ public:
     ~HammerLordTask() override;
     void Draw() override;
     void Update() override;
-    // A switch that keeps the tasks has already deleted the head's hazard and is about to empty the solid-box
-    // table: the boss lets go of both before the next map can hand their places to others.
+    // A switch that keeps the tasks deletes the head's hazard, even when it finds no map to go to.
+    void KeptThroughSwitch() override;
+    // A switch that goes through is about to empty the solid-box table: the boss lets go of its box before the
+    // next map can hand its place to another.
     void Shift(int dx, int dy) override;
 
     int32_t GraphicStage = 0;

@@ -89,8 +89,7 @@ UroboneTask::~UroboneTask() {
             collider->DeadFlag = 1;
 }
 
-void UroboneTask::Shift(int dx, int dy) {
-    Character::Shift(dx, dy);
+void UroboneTask::KeptThroughSwitch() {
     ForgetColliders();
 }
 

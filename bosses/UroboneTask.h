@@ -17,9 +17,9 @@ public:
     ~UroboneTask() override;
     void Draw() override;
     void Update() override;
-    // Only a kept map switch shifts the tasks, and it removes the colliders: forget them, whatever the new
-    // stage value.
-    void Shift(int dx, int dy) override;
+    // A kept map switch removes the colliders: forget them, whatever the new stage value and even when the
+    // switch finds no map to go to.
+    void KeptThroughSwitch() override;
 
     int32_t SheetStage = 0;
     uint8_t GaugeBuilt = 0;

@@ -69,8 +69,7 @@ WingedWarriorTask::~WingedWarriorTask() {
         GuardCollider->DeadFlag = 1;
 }
 
-void WingedWarriorTask::Shift(int dx, int dy) {
-    Character::Shift(dx, dy);
+void WingedWarriorTask::KeptThroughSwitch() {
     GuardCollider = nullptr;
 }
 

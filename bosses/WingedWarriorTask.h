@@ -16,8 +16,9 @@ public:
     ~WingedWarriorTask() override;
     void Draw() override;
     void Update() override;
-    // Only a kept map switch shifts the tasks, and it removes the shield: forget it, whatever the new stage value.
-    void Shift(int dx, int dy) override;
+    // A kept map switch removes the shield: forget it, whatever the new stage value and even when the switch
+    // finds no map to go to.
+    void KeptThroughSwitch() override;
 
     int32_t GraphicStage = 0;
     uint8_t GaugeBuilt = 0;

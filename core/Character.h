@@ -45,6 +45,10 @@ public:
     virtual void Update() {}
     virtual void FrozenUpdate();
     virtual void Shift(int dx, int dy);
+    // Heard by every task that a switch keeping the tasks lets live, right after the tasks without the persist
+    // flag were deleted, whether or not the switch then finds a map to go to (Shift is only heard when it does):
+    // a task that points at tasks without the persist flag drops those pointers here.
+    virtual void KeptThroughSwitch() {}
 
     // Files the task in a task table; false when the table was full and the task was refused.
     bool CharRegist(uint8_t table);

@@ -126,6 +126,11 @@ void DeleteNonPersistentTasks() {
             delete task;
     }
     BulkDeleting = false;
+    for (int table = 0; table < TaskTableCount; ++table)
+        for (int slot = 0; slot < TaskCounts[table]; ++slot)
+            TaskTables[table][slot]->KeptThroughSwitch();
+    for (Character* task : RefusedTasks)
+        task->KeptThroughSwitch();
 }
 
 bool DeletingAllTasks() {

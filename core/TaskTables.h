@@ -43,7 +43,8 @@ size_t RefusedTaskCount();
 // Deletes one refused task now, for a caller that built it and must not carry on without it.
 void DiscardRefusedTask(Character* task);
 // A switch that keeps the tasks: marks every task without the persist flag dead and sweeps once, with
-// DeletingAllTasks() true meanwhile. Refused tasks without the persist flag go too.
+// DeletingAllTasks() true meanwhile. Refused tasks without the persist flag go too. Then every task left hears
+// KeptThroughSwitch.
 void DeleteNonPersistentTasks();
 // True while DeleteAllTasks or a kept switch's sweep is deleting many tasks at once: destructors must then
 // leave their partners alone, which may already be gone.

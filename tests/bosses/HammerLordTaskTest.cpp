@@ -143,6 +143,31 @@ TEST_F(HammerLordTaskTest, TheIgnitedHeadIsNoLongerSolidAndHurtsWhileItGlowsHot)
     }
 }
 
+// A kept switch that finds no map to go to has deleted the hazard all the same: the boss builds a new one rather
+// than moving the deleted one, and keeps its box, which nothing emptied.
+TEST_F(HammerLordTaskTest, AKeptSwitchWithNoMapToGoToLeavesTheBossNoDeletedHazard) {
+    auto* boss = Standing(2400, 0, 2);
+    boss->NextState = Idle;
+    A.Step(23); // frame 22: it ignites
+    ASSERT_NE(boss->HammerCollider, nullptr);
+    const int box = boss->BoxIndex;
+    EXPECT_EQ(A.H.StartMapScene("./map/missing.txt", true), -1);
+    EXPECT_EQ(Current().StageValue, 31) << "still on the arena";
+    ASSERT_EQ(A.H.FindTask<HammerLordTask>(), boss);
+    EXPECT_TRUE(A.H.Tasks<OnlyCollisionTask>().empty());
+    EXPECT_EQ(boss->HammerCollider, nullptr);
+    EXPECT_EQ(boss->BoxIndex, box);
+    EXPECT_EQ(boss->PosX, 2400.0) << "nothing is shifted";
+
+    A.Step();
+    OnlyCollisionTask* hazard = boss->HammerCollider;
+    ASSERT_NE(hazard, nullptr);
+    EXPECT_EQ(A.H.Tasks<OnlyCollisionTask>(), std::vector<OnlyCollisionTask*>{hazard});
+    EXPECT_EQ(hazard->PosX, boss->HammerBoxX - 10.0);
+    EXPECT_EQ(hazard->PosY, boss->HammerBoxY - 6.0);
+    EXPECT_TRUE(Parked(BoxOf(boss)));
+}
+
 TEST_F(HammerLordTaskTest, ABeatenBossBuildsNoHazardForABurningHead) {
     auto* boss = Idling(2400, 0);
     boss->Hp = 0;

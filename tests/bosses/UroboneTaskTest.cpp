@@ -178,17 +178,23 @@ TEST(UroboneTaskTest, AKnockDownDropsItToTheFloorWithEverySegmentDragged) {
     ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 2; }, 400));
 }
 
-// Whether or not the next map has another stage value, the kept switch removes the colliders and the serpent
-// neither keeps nor rebuilds any.
+// Whether or not the next map has another stage value, and even when the switch finds no map to go to, the kept
+// switch removes the colliders and the serpent neither keeps nor rebuilds any.
 TEST(UroboneTaskTest, AfterAMapChangeItKeepsNoColliders) {
-    for (int nextStage : {22, 21}) {
-        SCOPED_TRACE(nextStage);
-        Arena arena(ForestArena(nextStage));
+    struct Case {
+        const char* Map;
+        int Load;
+        int Stage;
+    };
+    const Case cases[] = {{"./map/next.txt", -5, 22}, {"./map/next.txt", -5, 21}, {"./map/missing.txt", -1, 21}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Map << " " << c.Stage);
+        Arena arena(ForestArena(c.Stage));
         UroboneTask* boss = SwimIn(arena);
         arena.Step(5);
         EXPECT_EQ(arena.H.Tasks<OnlyCollisionTask>().size(), 6u);
-        EXPECT_EQ(arena.H.StartMapScene("./map/next.txt", true), -5) << "only the mapchip sheets are missing";
-        ASSERT_EQ(Current().StageValue, nextStage);
+        EXPECT_EQ(arena.H.StartMapScene(c.Map, true), c.Load) << "only the mapchip sheets are missing";
+        ASSERT_EQ(Current().StageValue, c.Stage);
         arena.Step(10);
         ASSERT_EQ(Alive<UroboneTask>(arena.H).size(), 1u);
         EXPECT_TRUE(arena.H.Tasks<OnlyCollisionTask>().empty());

@@ -293,6 +293,28 @@ TEST(WingedWarriorTaskTest, TheDefeatLeadsIntoTheNextMapAndBurstsIntoPieces) {
     }
 }
 
+// With the next map missing the switch at frame 158 goes nowhere, but it has deleted the shield: the boss forgets
+// it there, finishes its defeat on the arena and bursts at frame 160.
+TEST(WingedWarriorTaskTest, ADefeatWhoseNextMapIsMissingStillForgetsTheShield) {
+    Arena arena(WingArena());
+    std::filesystem::remove(arena.H.DataPath("map/next.txt"));
+    WingedWarriorTask* boss = LandedBoss(arena);
+    boss->Hp = 1;
+    Strike(boss, 10);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 30 && boss->Frame == 158; }, 400));
+    EXPECT_NE(boss->GuardCollider, nullptr) << "the shield is still there before the switch";
+    arena.Step(); // frame 158: the switch is asked for and finds no map
+    EXPECT_EQ(Current().StageValue, 21);
+    EXPECT_EQ(Alive<WingedWarriorTask>(arena.H).size(), 1u);
+    EXPECT_EQ(boss->GuardCollider, nullptr);
+    EXPECT_TRUE(arena.H.Tasks<OnlyCollisionTask>().empty());
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->DeadFlag != 0; }, 5));
+    EXPECT_EQ(boss->Frame, 161);
+    EXPECT_EQ(Alive<FallingObjectTask>(arena.H).size(), 7u);
+    arena.Step();
+    EXPECT_TRUE(arena.H.Tasks<WingedWarriorTask>().empty());
+}
+
 // Arms raised below 192 hide both wings; a spread right wing shows its root left of the right arm.
 TEST(WingedWarriorTaskTest, ASpreadWingIsDrawnOnlyWhileTheArmsAreLowered) {
     struct Case {

@@ -9,7 +9,8 @@
 
 namespace {
 
-// A task that counts its deletions and remembers whether they came during a bulk deletion.
+// A task that counts its deletions and remembers whether they came during a bulk deletion, and which tasks heard
+// that a kept switch let them live.
 struct Probe : Character {
     Probe(uint8_t table, int id, int* deletions = nullptr, std::vector<bool>* bulk = nullptr)
         : Character(id, 0, 0), Deletions(deletions), Bulk(bulk) {
@@ -20,6 +21,11 @@ struct Probe : Character {
             ++*Deletions;
         if (Bulk)
             Bulk->push_back(DeletingAllTasks());
+    }
+    void KeptThroughSwitch() override { Kept().push_back(TypeId); }
+    static std::vector<int>& Kept() {
+        static std::vector<int> kept;
+        return kept;
     }
     int* Deletions;
     std::vector<bool>* Bulk;
@@ -150,7 +156,10 @@ TEST_F(TaskTablesTest, AKeptSwitchDeletesOnlyTasksWithoutThePersistFlag) {
     auto* refusedKept = new Probe(TableEffect, 5, &deletions, &bulk);
     refusedKept->Persistent = 1;
     new Probe(TableEffect, 6, &deletions, &bulk); // refused, not persistent
+    Probe::Kept().clear();
     DeleteNonPersistentTasks();
+    // Every task left hears it once the others are gone, the refused one last.
+    EXPECT_EQ(Probe::Kept(), (std::vector<int>{1, 3, 5}));
     EXPECT_EQ(deletions, 2 + TaskTableSize + 1);
     EXPECT_EQ(bulk, std::vector<bool>(size_t(deletions), true));
     EXPECT_EQ(TypeIdsIn(TableEnemy), std::vector<int>{1});
