@@ -108,6 +108,9 @@ int MapData::LoadFromMemory(const char* path, const char* text, size_t length) {
     if (SubMapCount > 0) {
         CameraX = SubMaps[0].CameraX;
         CameraY = SubMaps[0].CameraY;
+    } else {
+        // Every map names at least its own start: an empty or garbled file names none.
+        ReportDataFileProblem(copy, "not a map: it names no sub-map");
     }
 
     GraphicCount = uint8_t(reader.Count());
@@ -200,7 +203,7 @@ void MapData::LoadChip(int index, int& result) {
         entry = AnimTile{};
     std::vector<char> table;
     if (BuildDataPath(file, sizeof file, "./map/mapchips/", layer.ChipName, ".txt") &&
-        ReadDataFileBounded(file, AnimFileMaxBytes, table) == 0)
+        ReadDataFileBounded(file, AnimFileMaxBytes, table, true) == 0)
         ReadAnimTable(table.data(), table.size(), layer.Anim);
 }
 
@@ -217,6 +220,7 @@ void MapData::LoadLayerFile(LayerData& layer, int& result) {
     CloseDataFile(handle);
     if (got < 0) {
         std::memset(layer.Tiles, 0, sizeof layer.Tiles);
+        ReportDataFileProblem(file, "it cannot be read");
         if (result == 0)
             result = -7;
     }

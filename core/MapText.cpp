@@ -82,16 +82,18 @@ bool BuildDataPath(char* out, size_t size, const char* prefix, const char* name,
     return true;
 }
 
-int ReadDataFileBounded(const char* path, int64_t maxBytes, std::vector<char>& data) {
+int ReadDataFileBounded(const char* path, int64_t maxBytes, std::vector<char>& data, bool optional) {
     data.clear();
     if (!IsSafeDataName(path))
         return -1;
-    int file = OpenDataFile(path);
+    int file = OpenDataFile(path, optional ? 1 : 0);
     if (file == 0)
         return -1;
     int64_t size = GetDataFileSize(file);
     if (size < 0) {
         CloseDataFile(file);
+        if (!optional)
+            ReportDataFileProblem(path, "its size cannot be read");
         return -2;
     }
     data.resize(size_t(std::min(size, maxBytes)));
@@ -99,6 +101,8 @@ int ReadDataFileBounded(const char* path, int64_t maxBytes, std::vector<char>& d
     CloseDataFile(file);
     if (got < 0) {
         data.clear();
+        if (!optional)
+            ReportDataFileProblem(path, "it cannot be read");
         return -3;
     }
     data.resize(size_t(std::min<int64_t>(got, int64_t(data.size()))));

@@ -45,5 +45,5 @@ bool IsSafeDataName(const char* name);
 bool BuildDataPath(char* out, size_t size, const char* prefix, const char* name, const char* suffix);
 
 // Reads at most maxBytes of a data file: 0, or -1 it cannot be opened, -2 its size cannot be read, -3 it
-// cannot be read.
-int ReadDataFileBounded(const char* path, int64_t maxBytes, std::vector<char>& data);
+// cannot be read. A file that is not optional is named on standard error when it fails.
+int ReadDataFileBounded(const char* path, int64_t maxBytes, std::vector<char>& data, bool optional = false);

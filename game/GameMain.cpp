@@ -51,8 +51,12 @@ int GameMain() {
     ReadSettings();
     EnableLogFile(0);
     SetWindowAndScreen();
-    if (InitLibrary() == -1)
+    if (InitLibrary() == -1) {
+        std::fprintf(stderr, "MORVA: %s; this copy does not start.\n", LibraryStartProblem());
         return -1;
+    }
+    // Only now that no other copy can be writing the settings file is what cut-short writes left beside it stale.
+    RemoveInterruptedWrites(SettingsFileName);
     // A stored scale the display cannot hold opened the default window instead; keep what we got, so that the
     // surface is stretched to the real window and the next save stores a size that works.
     if (int scale = GetActualWindowScale(); !FullScreen && scale >= 1 && scale <= 3)

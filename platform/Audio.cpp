@@ -299,20 +299,34 @@ void ReleaseAllSounds() {
 }
 
 int LoadSound(const char* path, int buffers) {
-    if (!IsSafeDataPath(path))
+    if (!IsSafeDataPath(path)) {
+        ReportDataFileProblem(path, "not a path inside the data folder");
         return -1;
+    }
     HeadlessChargeLoad();
-    auto decoder = std::make_unique<SoundDecoder>();
-    if (!decoder->OpenFile(path, MaxFileBytes, MixRate))
+    // The decoder reads the file itself; a named pipe or a folder in its place is missing, and is never waited on.
+    const char* why = nullptr;
+    FILE* probe = OpenRegularFile(path, &why);
+    if (!probe) {
+        ReportDataFileProblem(path, why);
         return -1;
+    }
+    fclose(probe);
+    auto decoder = std::make_unique<SoundDecoder>();
+    if (!decoder->OpenFile(path, MaxFileBytes, MixRate)) {
+        ReportDataFileProblem(path, "not an Ogg Vorbis or Ogg Opus sound that can be decoded");
+        return -1;
+    }
     std::unique_ptr<SoundSamples> data;
     const int64_t announced = decoder->AnnouncedFrames();
     if (announced > StreamedAfterFrames) {
         data = std::make_unique<SoundSamples>(std::move(decoder), announced);
     } else {
         DecodedSound whole;
-        if (!DecodeToEnd(*decoder, &whole))
+        if (!DecodeToEnd(*decoder, &whole)) {
+            ReportDataFileProblem(path, "not an Ogg Vorbis or Ogg Opus sound that can be decoded");
             return -1;
+        }
         data = std::make_unique<SoundSamples>(std::move(whole));
     }
     Sound sound;

@@ -17,11 +17,16 @@ void HeadlessSetKeys(const uint8_t keys[256]);
 void HeadlessSetXInputPad(const XInputPadState* state);           // nullptr: no such pad
 void HeadlessSetDirectInputPad(const DirectInputPadState* state); // nullptr: no such pad
 
+// Forgets which data files were already named on standard error, as a new run of the game would.
+void HeadlessForgetReportedDataFiles();
+
 // The virtual clock: it only moves when the game waits for the next frame or a test moves it.
 void HeadlessAdvanceClock(int64_t microseconds);
 // Every data file, image or sound opened from now on makes the clock jump by this much (0 by default).
 void HeadlessSetLoadCostMilliseconds(int milliseconds);
 
+// How many images (the off-screen surface included) the library holds.
+int HeadlessImageCount();
 // Pixels of any image (the off-screen surface included) as 0xAARRGGBB, row by row; nullptr for no image.
 const uint32_t* HeadlessImagePixels(int handle, int* width, int* height);
 int SaveImagePng(int handle, const char* path); // 0 on success

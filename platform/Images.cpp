@@ -52,6 +52,14 @@ bool ReleaseImage(int handle) {
     return Images().erase(handle) > 0;
 }
 
+void ReleaseAllImages() {
+    Images().clear();
+}
+
+int HeadlessImageCount() {
+    return int(Images().size());
+}
+
 const uint32_t* ImagePixels(int handle, int* width, int* height) {
     const Image* image = compositor::FindImage(handle);
     if (width)
@@ -91,22 +99,29 @@ void SetTransparentColor(int r, int g, int b) {
 }
 
 int LoadImageFile(const char* path) {
-    if (!IsSafeDataPath(path))
+    if (!IsSafeDataPath(path)) {
+        ReportDataFileProblem(path, "not a path inside the data folder");
         return -1;
-    FILE* file = fopen(path, "rb");
-    if (!file)
+    }
+    const char* why = nullptr;
+    FILE* file = OpenRegularFile(path, &why);
+    if (!file) {
+        ReportDataFileProblem(path, why);
         return -1;
+    }
     HeadlessChargeLoad();
     png_image png;
     memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_stdio(&png, file)) {
         fclose(file);
+        ReportDataFileProblem(path, "not a PNG image that can be decoded");
         return -1;
     }
     if (!SizeAllowed(png.width, png.height)) {
         png_image_free(&png);
         fclose(file);
+        ReportDataFileProblem(path, "the image is too large");
         return -1;
     }
     png.format = PNG_FORMAT_RGBA;
@@ -114,8 +129,10 @@ int LoadImageFile(const char* path) {
     const bool ok = png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr) != 0;
     png_image_free(&png);
     fclose(file);
-    if (!ok)
+    if (!ok) {
+        ReportDataFileProblem(path, "not a PNG image that can be decoded");
         return -1;
+    }
     Image image;
     image.Width = int(png.width);
     image.Height = int(png.height);

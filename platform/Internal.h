@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // One handle space for images, sounds and data files: numbers count up from 1 and are never reused.
 int AllocateHandle();
@@ -9,9 +10,17 @@ int AllocateHandle();
 // Data paths are relative and stay inside the working folder: no absolute path, no ".." component, no ':'.
 bool IsSafeDataPath(const char* path);
 
+// Opens a file for reading without ever blocking: anything but a regular file (a named pipe, a device, a folder)
+// counts as missing. nullptr on failure, with *why (when given) saying what was wrong.
+FILE* OpenRegularFile(const char* path, const char** why);
+
 // Images (the compositor's side).
 bool ReleaseImage(int handle);
+void ReleaseAllImages();
 const uint32_t* ImagePixels(int handle, int* width, int* height); // 0xAARRGGBB rows; nullptr for no image
+
+// Data files left open by the game.
+void CloseAllDataFiles();
 
 // Sounds (the audio side).
 bool ReleaseSound(int handle);

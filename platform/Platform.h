@@ -16,10 +16,11 @@ int SetScreenMode(int width, int height, int colourBits, int refreshRate);
 void SetScreenScalingFilter(int nearest, int unused); // 1 nearest neighbour (full screen), 0 bilinear (window)
 void ChangeWindowMode(int windowed);                  // 1 windowed, 0 full screen
 int InitLibrary();                                    // 0, or -1 when the library cannot start
+const char* LibraryStartProblem();                    // why the last InitLibrary failed, in one line; "" else
 int ProcessWindowMessages();                          // non-zero: the window was closed
 int CreateOffscreenImage(int width, int height, int withAlpha);
 constexpr int BackBuffer = -2;
-void SetDrawTarget(int handle); // an off-screen image or BackBuffer; resets the clip rectangle
+void SetDrawTarget(int handle);                   // an off-screen image or BackBuffer; resets the clip rectangle
 void SetClipRect(int x1, int y1, int x2, int y2); // right and bottom exclusive
 void ResetClipRect();
 void ClearDrawTarget();
@@ -79,8 +80,8 @@ int LoadSound(const char* path, int buffers); // Ogg Vorbis or Ogg Opus, told ap
 int StartSoundPlayback(int handle, int type, int fromStart);
 int StopSoundPlayback(int handle);
 int IsSoundPlaying(int handle);
-int SetSoundVolume(int volume, int handle);     // 0..255, gain 50*log10(v/255) dB, at least -100 dB
-int SetNextPlayVolume(int volume, int handle);  // the next play only
+int SetSoundVolume(int volume, int handle);    // 0..255, gain 50*log10(v/255) dB, at least -100 dB
+int SetNextPlayVolume(int volume, int handle); // the next play only
 int SetSoundLoopStart(int64_t milliseconds, int handle);
 
 // ---- Input ----
@@ -95,28 +96,38 @@ struct XInputPadState {
 struct DirectInputPadState {
     int32_t X, Y, Z, Rx, Ry, Rz; // -1000..1000
     int32_t Slider[2];
-    uint32_t POV[4]; // hundredths of a degree clockwise from up; 0xFFFFFFFF centred
+    uint32_t POV[4];     // hundredths of a degree clockwise from up; 0xFFFFFFFF centred
     uint8_t Buttons[32]; // 0x80 = pressed
 };
 int ReadPadXInputState(XInputPadState* state);           // 0, or -1 (state zeroed) without such a pad
 int ReadPadDirectInputState(DirectInputPadState* state); // 0, or -1 (zeroed, hats centred) without such a pad
 
 // ---- Files (read-only data files below the working folder) ----
-int OpenDataFile(const char* path); // 0 on failure
-int64_t GetDataFileSize(int handle); // -1 on failure
+// 0 on failure. A file that is missing, is not a regular file or cannot be read is named on standard error
+// (ReportDataFileProblem), unless it is optional.
+int OpenDataFile(const char* path, int optional = 0);
+int64_t GetDataFileSize(int handle);                          // -1 on failure
 int64_t ReadDataFile(void* buffer, int64_t size, int handle); // bytes read, -1 on failure
 int CloseDataFile(int handle);
 int ChangeDirectory(const char* path); // 0 on success
 int DirectoryExists(const char* path);
-// Reads up to maxBytes of a small file; -1 when it cannot be opened, else the bytes read.
+// Names a data file that is missing or cannot be decoded in one line on standard error, once per path for the
+// whole run ("MORVA: cannot read Data_b/map/map2.txt: No such file or directory"); the game goes on without it.
+// Images and sounds that fail to load are named this way by their loaders.
+void ReportDataFileProblem(const char* path, const char* problem);
+// Reads up to maxBytes of a small regular file; -1 when it cannot be opened, else the bytes read.
 int ReadSmallFile(const char* path, void* buffer, int maxBytes);
 // Writes a whole small file through a temporary file renamed over the old one; 0 on success.
 int WriteSmallFile(const char* path, const void* buffer, int bytes);
+// Removes the temporary files that writes of this file left beside it when they were cut short (a kill, a power
+// cut): regular files named after it with a dot and six letters or digits. Only while no other copy of the game
+// can be writing it.
+void RemoveInterruptedWrites(const char* path);
 
 // ---- Text, time and random numbers ----
 int FormatString(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 int CompareStrings(const char* a, const char* b); // 0 when equal
-int ParseInteger(const char* text);                // decimal with an optional sign, saturating; junk reads as 0
+int ParseInteger(const char* text);               // decimal with an optional sign, saturating; junk reads as 0
 void ClearDebugText();
 int ReadMillisecondClock();
 int64_t ReadMicrosecondClock();

@@ -51,6 +51,7 @@ StretchRequest pendingStretch;
 StretchRequest presentedStretch;
 
 int lockFd = -1;
+std::string startProblem;
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
@@ -307,9 +308,13 @@ int InitLibrary() {
         started = true;
         return 0;
     }
-    if (!TakeInstanceLock())
+    startProblem.clear();
+    if (!TakeInstanceLock()) {
+        startProblem = "another copy of the game is already running (it holds " + LockPath() + ")";
         return -1;
+    }
     if (!OpenWindow()) {
+        startProblem = std::string("the window cannot be opened: ") + SDL_GetError();
         CloseWindow();
         SDL_Quit();
         ReleaseInstanceLock();
@@ -318,6 +323,10 @@ int InitLibrary() {
     started = true;
     AudioOpenDevice();
     return 0;
+}
+
+const char* LibraryStartProblem() {
+    return startProblem.c_str();
 }
 
 int ProcessWindowMessages() {
@@ -378,7 +387,11 @@ void ShutdownLibrary() {
     if (!started)
         return;
     started = false;
+    // Everything the library holds goes with it; handles the game still keeps then name nothing and are never
+    // reused.
     ReleaseAllSounds();
+    ReleaseAllImages();
+    CloseAllDataFiles();
     if (!headless) {
         AudioCloseDevice();
         CloseWindow();

@@ -72,6 +72,7 @@ void ResetEngineState() {
     StatusFadeOut = 0;
 
     ResetPlayerPublishedState();
+    HeadlessForgetReportedDataFiles();
     Lives = 3;
     Health = 4;
     GemCount = 0;
