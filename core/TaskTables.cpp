@@ -1,5 +1,7 @@
 #include "core/TaskTables.h"
 
+#include "core/NeededTasks.h"
+
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -15,13 +17,15 @@ namespace {
 // next transition that deletes every task, so that its destructor undoes what its constructor did.
 std::vector<Character*> RefusedTasks;
 bool BulkDeleting = false;
+bool FilingNeededTask = false;
 } // namespace
 
 bool Character::CharRegist(uint8_t table) {
     if (table >= TaskTableCount)
         return false;
     int32_t& count = TaskCounts[table];
-    if (count >= TaskTableSize) {
+    const int32_t limit = table == TableGeneral && !FilingNeededTask ? TaskTableSize - NeededTaskSlots : TaskTableSize;
+    if (count >= limit) {
         SetWindowCaption(CharacterOverCaption);
         TaskTable = 255;
         RefusedTasks.push_back(this);
@@ -31,9 +35,16 @@ bool Character::CharRegist(uint8_t table) {
     TaskSlot = count;
     TaskTables[table][count] = this;
     ++count;
-    if (count == TaskTableSize)
+    if (count == limit)
         SetWindowCaption(CharacterOverCaption);
     return true;
+}
+
+bool CharRegistNeeded(Character& task, uint8_t table) {
+    FilingNeededTask = true;
+    const bool filed = task.CharRegist(table);
+    FilingNeededTask = false;
+    return filed;
 }
 
 int Character::DrawRegist() {

@@ -18,6 +18,7 @@
 
 namespace {
 constexpr int64_t FramePeriodMicroseconds = 16666;
+constexpr int FirstNonScoreAttackStage = 20;
 int64_t PacingReference = 0;
 
 // Step 3. Returns false when hit-stop requests are dropped this frame (paused, or the pause opens now).
@@ -27,8 +28,9 @@ bool HandlePause() {
         if (ResumeRequest) {
             ResumeRequest = 0;
             Paused = 0;
-            // With the countdown run out on the score-attack map the world stays frozen for the way to the ending.
-            if (!(TimeLeft <= 0 && Current().StageValue == 11))
+            // With the countdown run out on a score-attack map (stage value below 20, where it runs) the world stays
+            // frozen for the way to the ending, on the first map as on any other.
+            if (!(TimeLeft <= 0 && Current().StageValue < FirstNonScoreAttackStage))
                 Frozen = 0;
             ResumeBGM();
         }

@@ -3,6 +3,7 @@
 #include "core/FrameState.h"
 #include "core/Input.h"
 #include "core/MapData.h"
+#include "core/NeededTasks.h"
 #include "core/Progress.h"
 #include "core/Sheets.h"
 #include "core/Sound.h"
@@ -16,7 +17,7 @@
 TovikGameOverMenuTask::TovikGameOverMenuTask() : Character(-1, 0, 0) {
     State = Waiting;
     Graphic = CommonSheet;
-    CharRegist(TableGeneral);
+    CharRegistNeeded(*this, TableGeneral);
     DrawLayer = 7;
 }
 

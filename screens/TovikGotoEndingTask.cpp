@@ -2,6 +2,7 @@
 
 #include "core/FrameState.h"
 #include "core/MapData.h"
+#include "core/NeededTasks.h"
 #include "core/Sheets.h"
 #include "core/Sound.h"
 #include "core/TaskTables.h"
@@ -14,7 +15,7 @@ constexpr int EndingSubMap = 1;
 
 TovikGotoEndingTask::TovikGotoEndingTask() : Character(-1, 0, 0) {
     Graphic = CommonSheet;
-    CharRegist(TableGeneral);
+    CharRegistNeeded(*this, TableGeneral);
     DrawLayer = 4;
 }
 

@@ -3,6 +3,7 @@
 #include "core/FrameState.h"
 #include "core/Input.h"
 #include "core/MapData.h"
+#include "core/NeededTasks.h"
 #include "core/Progress.h"
 #include "core/Sheets.h"
 #include "core/Sound.h"
@@ -25,7 +26,7 @@ void PauseCurrentSong() {
 
 TovikPauseMenuTask::TovikPauseMenuTask() : Character(-1, 0, 0) {
     Graphic = CommonSheet;
-    CharRegist(TableGeneral);
+    CharRegistNeeded(*this, TableGeneral);
     DrawLayer = 7;
 }
 

@@ -1,5 +1,7 @@
 #include "core/TaskTables.h"
 
+#include "core/NeededTasks.h"
+
 #include "platform/Platform.h"
 #include "tests/harness/Harness.h"
 
@@ -94,22 +96,22 @@ TEST_F(TaskTablesTest, The420thTaskSetsTheCaptionAndThe421stIsRefusedUntilTheNex
     SetWindowCaption("MORVA");
     int deletions = 0;
     for (int i = 0; i < 419; ++i)
-        new Probe(TableGeneral, i, &deletions);
+        new Probe(TableEffect, i, &deletions);
     EXPECT_STREQ(GetWindowCaption(), "MORVA");
-    auto* last = new Probe(TableGeneral, 419, &deletions);
-    EXPECT_EQ(last->TaskTable, TableGeneral);
+    auto* last = new Probe(TableEffect, 419, &deletions);
+    EXPECT_EQ(last->TaskTable, TableEffect);
     EXPECT_EQ(last->TaskSlot, 419);
     EXPECT_STREQ(GetWindowCaption(), CharacterOverCaption);
 
     SetWindowCaption("MORVA");
-    auto* refused = new Probe(TableGeneral, 420, &deletions);
+    auto* refused = new Probe(TableEffect, 420, &deletions);
     EXPECT_EQ(refused->TaskTable, 255);
     EXPECT_EQ(refused->TaskSlot, -1);
-    EXPECT_EQ(TaskCounts[TableGeneral], 420);
-    EXPECT_EQ(TaskTables[TableGeneral][419], last);
+    EXPECT_EQ(TaskCounts[TableEffect], 420);
+    EXPECT_EQ(TaskTables[TableEffect][419], last);
     EXPECT_STREQ(GetWindowCaption(), CharacterOverCaption);
     // Other tables are not affected.
-    EXPECT_EQ((new Probe(TableEffect, 0, &deletions))->TaskTable, TableEffect);
+    EXPECT_EQ((new Probe(TableEnemy, 0, &deletions))->TaskTable, TableEnemy);
 
     // The refused task is not swept (its owner may still point at it), but the next deletion of every task frees it.
     refused->DeadFlag = 1;
@@ -117,6 +119,31 @@ TEST_F(TaskTablesTest, The420thTaskSetsTheCaptionAndThe421stIsRefusedUntilTheNex
     EXPECT_EQ(deletions, 0);
     DeleteAllTasks();
     EXPECT_EQ(deletions, 422);
+}
+
+// The general table keeps its last three slots for the tasks the game needs in order to move on (the pause menu,
+// the game-over menu, the way to the ending): other tasks are refused from the 418th on, with the caption message,
+// and the needed ones still find room.
+TEST_F(TaskTablesTest, TheGeneralTableKeepsRoomForTheTasksTheGameNeedsToMoveOn) {
+    SetWindowCaption("MORVA");
+    for (int i = 0; i < TaskTableSize - NeededTaskSlots - 1; ++i)
+        new Probe(TableGeneral, i);
+    EXPECT_STREQ(GetWindowCaption(), "MORVA");
+    new Probe(TableGeneral, 416);
+    EXPECT_EQ(TaskCounts[TableGeneral], 417);
+    EXPECT_STREQ(GetWindowCaption(), CharacterOverCaption);
+    SetWindowCaption("MORVA");
+    EXPECT_EQ((new Probe(TableGeneral, -1))->TaskTable, 255);
+    EXPECT_STREQ(GetWindowCaption(), CharacterOverCaption);
+    for (int i = 0; i < NeededTaskSlots; ++i) {
+        auto* needed = new Probe(255, 1000 + i); // built unfiled
+        EXPECT_TRUE(CharRegistNeeded(*needed, TableGeneral)) << i;
+        EXPECT_EQ(needed->TaskSlot, 417 + i);
+    }
+    EXPECT_EQ(TaskCounts[TableGeneral], TaskTableSize);
+    auto* late = new Probe(255, 2000);
+    EXPECT_FALSE(CharRegistNeeded(*late, TableGeneral)) << "a full table refuses even these";
+    EXPECT_EQ((new Probe(TableGeneral, -2))->TaskTable, 255);
 }
 
 TEST_F(TaskTablesTest, DiscardingARefusedTaskDeletesItOnce) {

@@ -3,6 +3,7 @@
 #include "core/FrameState.h"
 #include "core/Input.h"
 #include "core/MapData.h"
+#include "core/NeededTasks.h"
 #include "core/Progress.h"
 #include "core/Sheets.h"
 #include "core/TaskTables.h"
@@ -224,13 +225,16 @@ TEST(FrameLoop, HoldingPauseOpensOneMenuAndOnlyTheResumeRequestEndsThePause) {
     EXPECT_EQ(ResumeRequest, 0);
 }
 
-TEST(FrameLoop, AResumeWithTheCountdownRunOutOnTheScoreAttackMapKeepsTheWorldFrozen) {
+// Every score-attack map (stage value below 20) keeps the world frozen for the way to the ending; other maps run
+// no countdown of their own.
+TEST(FrameLoop, AResumeWithTheCountdownRunOutOnAScoreAttackMapKeepsTheWorldFrozen) {
     struct Case {
         int Stage;
         int Time;
         int FrozenAfter;
     };
-    const Case cases[] = {{11, 0, 1}, {11, -3, 1}, {11, 1, 0}, {12, 0, 0}};
+    const Case cases[] = {{11, 0, 1}, {11, -3, 1}, {11, 1, 0}, {12, 0, 1}, {10, 0, 1},
+                          {19, 0, 1}, {19, 1, 0},  {20, 0, 0}, {22, 0, 0}};
     for (const Case& c : cases) {
         Harness h;
         h.Start();
@@ -306,8 +310,11 @@ TEST(FrameLoop, APauseMenuThatAFullTableRefusesLeavesTheWorldRunning) {
     Harness h;
     h.Start();
     AllowPause();
-    while (TaskCounts[TableGeneral] < TaskTableSize)
+    // Other tasks leave the room kept for the menus free: only a needed task can take it.
+    while (TaskCounts[TableGeneral] < TaskTableSize - NeededTaskSlots)
         new Probe(TableGeneral);
+    while (TaskCounts[TableGeneral] < TaskTableSize)
+        CharRegistNeeded(*new Probe(255), TableGeneral);
     h.SetInputWord(InputPause);
     h.RunFrames(1);
     EXPECT_EQ(Paused, 0);

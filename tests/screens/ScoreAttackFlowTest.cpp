@@ -392,21 +392,41 @@ TEST(ScoreAttackFlow, ThePauseMenuDimsTheFrozenSceneAndHoldingBackspaceShowsItUn
     EXPECT_EQ(h.Pixel(x, y), dimmed);
 }
 
+// On every score-attack map, the first (stage 11) as another (stage 10), the world stays frozen from the end of
+// the countdown until the way to the ending has switched maps, the pause that closed meanwhile included.
 TEST(ScoreAttackFlow, ThePauseMenuClosesByItselfWhenTheCountdownRunsOutAndTheWorldStaysFrozen) {
-    Harness h;
-    StartOnFirstMap(h);
-    h.RunFrames(40);
-    TimeLeft = 2;
-    Tap(h, InputPause);
-    auto* menu = h.FindTask<TovikPauseMenuTask>();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_GE(FramesUntil(h, 200, [&] { return TimeLeft == 0; }), 0);
-    EXPECT_NE(h.FindTask<TovikGotoEndingTask>(), nullptr);
-    // It began closing in the frame the time ran out: 7 more frames of fading, then the sweep of the next.
-    EXPECT_EQ(FramesUntil(h, 20, [&] { return h.FindTask<TovikPauseMenuTask>() == nullptr; }), 8);
-    EXPECT_EQ(Paused, 0);
-    EXPECT_EQ(Frozen, 1);
-    EXPECT_GE(FramesUntil(h, 300, [] { return Current().StageValue == 22; }), 0);
+    struct Case {
+        const char* Map;
+        int Stage;
+    };
+    for (const Case& c : {Case{"./map/map2.txt", 11}, Case{"./map/other.txt", 10}}) {
+        SCOPED_TRACE(c.Map);
+        Harness h;
+        WriteScoreAttackMaps(h);
+        h.Start();
+        h.StartMapScene(c.Map, false);
+        ASSERT_EQ(Current().StageValue, c.Stage);
+        h.RunFrames(40);
+        TimeLeft = 2;
+        Tap(h, InputPause);
+        auto* menu = h.FindTask<TovikPauseMenuTask>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_GE(FramesUntil(h, 200, [&] { return TimeLeft == 0; }), 0);
+        EXPECT_NE(h.FindTask<TovikGotoEndingTask>(), nullptr);
+        // It began closing in the frame the time ran out: 7 more frames of fading, then the sweep of the next.
+        EXPECT_EQ(FramesUntil(h, 20, [&] { return h.FindTask<TovikPauseMenuTask>() == nullptr; }), 8);
+        EXPECT_EQ(Paused, 0);
+        int unfrozen = 0;
+        ASSERT_GE(FramesUntil(h, 300,
+                              [&] {
+                                  if (Current().StageValue != c.Stage || h.FindTask<TitleScreenTask>())
+                                      return true;
+                                  unfrozen += Frozen == 0;
+                                  return false;
+                              }),
+                  0);
+        EXPECT_EQ(unfrozen, 0);
+    }
 }
 
 TEST(ScoreAttackFlow, MapsOfOtherStageValuesStartWithoutAPlayerAndWithoutPausing) {
@@ -440,4 +460,82 @@ TEST(ScoreAttackFlow, AScoreAttackMapStartsFromNoScoreAndNoItemsButKeepsTheTime)
     EXPECT_EQ(Score, 0);
     EXPECT_EQ(ItemCount, 0);
     EXPECT_EQ(TimeLeft, 50);
+}
+
+namespace {
+// A task that stands in the general table and does nothing, for ever.
+struct Idler : Character {
+    Idler() : Character(-1, 0, 0) { CharRegist(TableGeneral); }
+};
+
+// Files idlers until the general table refuses one.
+void FillGeneralTable() {
+    for (;;) {
+        auto* idler = new Idler();
+        if (idler->TaskTable == 255) {
+            DiscardRefusedTask(idler);
+            return;
+        }
+    }
+}
+} // namespace
+
+// However full the general table gets, the tasks the game needs to move on are built: the pause menu, the way to
+// the ending when the countdown runs out, and the game-over menu when the player dies. Without them the game stood
+// frozen, or dead, for good.
+TEST(ScoreAttackFlow, AFullGeneralTableNeitherFreezesNorStrandsTheGame) {
+    [] {
+        SCOPED_TRACE("pause");
+        Harness h;
+        StartOnFirstMap(h);
+        h.RunFrames(40);
+        FillGeneralTable();
+        Tap(h, InputPause);
+        ASSERT_NE(h.FindTask<TovikPauseMenuTask>(), nullptr);
+        Tap(h, InputPause);
+        EXPECT_TRUE(h.RunUntil([&] { return Paused == 0 && Frozen == 0; }, 40));
+    }();
+    [] {
+        SCOPED_TRACE("the countdown's end");
+        Harness h;
+        StartOnFirstMap(h);
+        h.RunFrames(40);
+        TimeLeft = 2;
+        // Topped up before every frame: a task that ends on its own must not make the room.
+        ASSERT_GE(FramesUntil(h, 200,
+                              [&] {
+                                  FillGeneralTable();
+                                  return h.FindTask<TovikGotoEndingTask>() != nullptr;
+                              }),
+                  0);
+        EXPECT_EQ(FramesUntil(h, 300, [] { return Current().StageValue == 22; }), 85 + 50);
+    }();
+    [] {
+        SCOPED_TRACE("death");
+        Harness h;
+        StartOnFirstMap(h);
+        h.RunFrames(40);
+        auto* player = h.FindTask<TovikPlayerTask>();
+        ASSERT_NE(player, nullptr);
+        Health = 2;
+        player->InvincibleFrames = 0;
+        HitRecord shot;
+        shot.Kind = HitKindEnemyShot;
+        shot.Power = 1;
+        Harness::FeedHit(player, shot);
+        ASSERT_TRUE(h.RunUntil(
+            [&] {
+                FillGeneralTable();
+                return h.FindTask<TovikGameOverMenuTask>() != nullptr;
+            },
+            10));
+        auto* menu = h.FindTask<TovikGameOverMenuTask>();
+        ASSERT_TRUE(h.RunUntil([&] { return menu->State == TovikGameOverMenuTask::Choosing; }, 100));
+        Tap(h, InputAction);
+        ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<TovikGameOverMenuTask>() == nullptr; }, 60));
+        EXPECT_NE(h.FindTask<StageStartTask>(), nullptr);
+        EXPECT_EQ(h.Tasks<Idler>().size(), 0u) << "the retry started the map afresh";
+        EXPECT_EQ(Health, 4);
+        EXPECT_EQ(Frozen, 0);
+    }();
 }
