@@ -9,10 +9,20 @@
 #include "core/TaskTables.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 constexpr int HookTileA = 0x22;
 constexpr int HookTileB = 0x23;
+
+// The first step i >= 0 whose cell centre 8 + 16 i lies beyond the given screen coordinate.
+int64_t FirstStepBeyond(double coordinate) {
+    const double step = std::floor((coordinate - 8) / 16) + 1;
+    return int64_t(std::clamp(step, 0.0, double(INT32_MAX)));
+}
 
 // Farther in the facing direction: a larger x facing right, a smaller x facing left; equal x is not farther.
 bool FartherAhead(int x, int than) {
@@ -88,10 +98,18 @@ void HookSearchLightTask::CollectTiles() {
     const LayerData* layer = Current().LayerOrNull(1);
     if (layer == nullptr)
         return;
+    // Screen columns x = 8 + 16 i (up to 504) and rows y = 8 + 16 j above the player's screen y, in that order; only
+    // those inside the area can be lit. Reading the others as well cost a row of reads for every 16 pixels
+    // between the camera and the player, which a map may set millions of pixels apart.
+    const double left = PosX - ScrollX, top = PosY - ScrollY;
     const double playerScreenY = PlayerY - ScrollY;
+    const int64_t firstColumn = FirstStepBeyond(left), lastColumn = std::min<int64_t>(31, FirstStepBeyond(left + 96));
+    const int64_t firstY = 8 + 16 * FirstStepBeyond(top);
     int count = 0;
-    for (int x = 8; x <= 504; x += 16) {
-        for (int y = 8; y < playerScreenY; y += 16) {
+    for (int64_t column = firstColumn; column <= lastColumn; ++column) {
+        const int x = int(8 + 16 * column);
+        for (int64_t row = firstY; row < playerScreenY && row < top + 96 && row <= INT32_MAX; row += 16) {
+            const int y = int(row);
             int tile = layer->GetTile(x, y, false, true);
             LastTile = tile;
             if (tile != HookTileA && tile != HookTileB)

@@ -1,7 +1,9 @@
 #include "player/HookSearchLightTask.h"
 #include "core/Input.h"
+#include "core/MapData.h"
 #include "core/OnlyCollisionTask.h"
 #include "core/PlayerState.h"
+#include "core/Scroll.h"
 #include "core/TaskTables.h"
 #include "player/HookTargetMarkTask.h"
 #include "tests/player/PlayerScene.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -208,5 +211,33 @@ TEST(HookTargetMark, AnimatesEveryThreeFrames) {
         EXPECT_EQ(mark->SrcX, srcX);
         EXPECT_EQ(mark->SrcY, 128);
         EXPECT_EQ(mark->DrawLayer, 13);
+    }
+}
+
+// However far the camera stands from the player, the light reads only the cells its area can hold: it finds the
+// same hook, and a frame costs what it always does, where reading every screen row between the camera and the
+// player took seconds at 160 million pixels.
+TEST(HookSearchLight, AFarCameraCostsNothingAndChangesNothing) {
+    PlayerMap map = Standing();
+    map.SetHook(5, 5);
+    PlayerScene scene(map);
+    scene.Step(0);
+    ASSERT_EQ(HookTargetX, 88);
+    ASSERT_EQ(HookTargetY, 88);
+    for (int far : {160'000'000, -160'000'000}) {
+        SCOPED_TRACE(far);
+        // The camera runs after the light in every frame, and the layers take the scroll position when drawn:
+        // the light sees this one.
+        ScrollY = far;
+        for (int i = 0; i < Current().LayerCount + 2; ++i)
+            Current().Layers[i].ScrollY = far;
+        timespec before{}, after{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+        scene.Step(0);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+        const double ms = (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) / 1e6;
+        EXPECT_LT(ms, 100.0);
+        EXPECT_EQ(HookTargetX, far > 0 ? None : 88);
+        EXPECT_EQ(HookTargetY, far > 0 ? None : 88);
     }
 }
