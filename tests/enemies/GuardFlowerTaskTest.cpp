@@ -20,6 +20,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -178,13 +179,20 @@ TEST_F(GuardFlowerTest, TheEmitterDrawsItsBudItsGrowingGlowAndWhileChargingABlin
     h.RunFrames(19);
     ASSERT_DOUBLE_EQ(emitter->GlowScale, 1.0);
     ASSERT_EQ(emitter->Charging, 1);
-    // The glow (240, 32) at full size over the bud; on two frames of four it is added once more.
+    // The glow (240, 32) at full size over the bud; on two frames of four the same glow is added over it.
+    auto doubled = [](uint32_t c) {
+        uint32_t out = 0xFF000000u;
+        for (int shift : {0, 8, 16})
+            out |= std::min<uint32_t>(2 * ((c >> shift) & 255), 255) << shift;
+        return out;
+    };
     for (int i = 0; i < 4; ++i) {
         h.RunFrames(1);
         bool blink = emitter->Frame % 4 <= 1;
-        EXPECT_EQ(h.Pixel(BudX + 1, BudY + 2) == SheetPixel(241, 34), !blink) << emitter->Frame;
-        EXPECT_EQ(h.Pixel(BudX + 14, BudY + 13) == SheetPixel(254, 45), !blink) << emitter->Frame;
-        EXPECT_NE(h.Pixel(BudX + 1, BudY + 2), SheetPixel(241, 50)) << emitter->Frame;
+        for (auto [dx, dy] : {std::pair{1, 2}, std::pair{14, 13}, std::pair{8, 8}}) {
+            uint32_t glow = SheetPixel(240 + dx, 32 + dy);
+            EXPECT_EQ(h.Pixel(BudX + dx, BudY + dy), blink ? doubled(glow) : glow) << emitter->Frame << " " << dx;
+        }
     }
 }
 

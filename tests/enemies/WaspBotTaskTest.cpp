@@ -447,3 +447,24 @@ TEST(WaspBotTask, KnockedDownWaspFallsNoFasterThanSixPixelsAFrame) {
     }
     EXPECT_DOUBLE_EQ(fastest, 6.0);
 }
+
+TEST(WaspBotTask, WaspWingsCycleTwoOneZeroTwoFramesEachUntilItIsKnockedDown) {
+    Harness h;
+    StartGroundMap(h, FloorRows(32));
+    PlacePlayer(40.0, 600.0);
+    auto* wasp = new WaspBotTask(200, 100, 100, true, 0, nullptr, -1);
+    std::vector<int> wings;
+    for (int i = 0; i < 12; ++i) {
+        h.RunFrames(1);
+        wings.push_back(wasp->WingFrame);
+    }
+    // Its first update already reaches its height and restarts its frame count for the patrol.
+    EXPECT_EQ(wings, (std::vector<int>{2, 2, 2, 1, 1, 0, 0, 2, 2, 1, 1, 0}));
+    Strike(wasp, 10);
+    h.RunFrames(1);
+    ASSERT_EQ(wasp->State, EnemyKnockedDown);
+    for (int i = 0; i < 6; ++i) {
+        h.RunFrames(1);
+        EXPECT_EQ(wasp->WingFrame, 2) << i;
+    }
+}
