@@ -486,3 +486,30 @@ TEST_F(RollingHeadTest, AWholeFightFromTheOpeningGatesToTheLastExplosionSwitches
     EXPECT_EQ(PendingSubMap, -1);
     EXPECT_EQ(Current().StageValue, 31);
 }
+
+// The roll turns in the frame its next position would pass x 6368 going right or x 6048 going left.
+TEST_F(RollingHeadTest, TheRollTurnsExactlyWherePassingTheEndsOfThePit) {
+    struct Case {
+        double X, VelX; // before the frame; the roll adds 0.2 toward its direction first
+        int RollDir;
+        int RollDirAfter, TurnsLeftAfter;
+    };
+    const Case cases[] = {
+        {6364.3, 4.0, 1, 0, 0},  // next x 6368.5
+        {6363.7, 4.0, 1, 1, 1},  // next x 6367.9
+        {6051.7, -4.0, 0, 1, 0}, // next x 6047.5
+        {6052.3, -4.0, 0, 0, 1}, // next x 6048.1
+    };
+    for (const Case& c : cases) {
+        RollingHeadTask* head = HeadAt(c.X, 344, 1);
+        head->Frame = 10;
+        head->VelX = c.VelX;
+        head->RollDir = c.RollDir;
+        head->TurnsLeft = 1;
+        pit.H.RunFrames(1);
+        EXPECT_EQ(head->RollDir, c.RollDirAfter) << c.X;
+        EXPECT_EQ(head->TurnsLeft, c.TurnsLeftAfter) << c.X;
+        head->DeadFlag = 1;
+        pit.H.RunFrames(1);
+    }
+}
