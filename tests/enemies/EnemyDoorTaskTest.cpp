@@ -763,13 +763,14 @@ struct Blit {
 };
 
 // The doors' sheets for the drawing test: every pixel tells where it came from, but the inside of the frames is
-// see-through (as on the real sheets), so that what moves behind a frame shows, and door 3's dark inside is
+// see-through (as on the real sheets), so that what moves behind a frame shows, a sparse grid of pinholes is
+// see-through everywhere (so that every image must be drawn with its transparency), and door 3's dark inside is
 // one colour.
 constexpr uint32_t DarkInside = 0xFF204060u;
 struct SheetHole {
     int X, Y, W, H;
 };
-constexpr SheetHole Door1FrameHole = {96 + 6, 6, 36, 54};
+constexpr SheetHole Door1FrameHole = {96 + 4, 4, 41, 60};
 constexpr SheetHole Door3FrameHole = {8, 8, 64, 96};
 
 uint32_t DoorSheetPixel(bool door2Sheet, int x, int y) {
@@ -778,6 +779,8 @@ uint32_t DoorSheetPixel(bool door2Sheet, int x, int y) {
         return 0;
     if (door2Sheet && x >= 176 && x < 192 && y >= 16 && y < 32)
         return DarkInside;
+    if (x % 7 == 3 && y % 5 == 2)
+        return 0;
     return SheetPixel(x, y);
 }
 
@@ -973,25 +976,26 @@ TEST_F(EnemyDoorTest, EveryDoorDrawsItsMovingPiecesWhileItOpensAndCloses) {
         struct Area {
             std::vector<Blit> Blits;
             bool Door2Sheet;
-            int X, Y, W, H;
-            uint32_t Under;
+            int X, Y, W, H; // the door's box (and the wooden door's lamps); a margin of 4 px around is checked too
+            bool DarkBox;   // door 3 draws its dark inside over its box
         };
         const bool lit = s.OpenX > 0 || s.OpenY > 0;
         const Area areas[] = {
-            {Door1(8, 16, s.Door1), false, 8, 16, 48, 64, under},
-            {Hatch(72, 16, false, s.Hatch), false, 72, 16, 64, 48, under},
-            {Hatch(152, 16, true, s.Hatch), false, 152, 16, 64, 48, under},
-            {Door3Pieces(232, 16, 0, s.OpenX, s.OpenY, lit), true, 232, 16, 80, 80, DarkInside},
-            {Door3Pieces(328, 16, 1, s.OpenX, s.OpenY, lit), true, 328, 16, 80, 64, DarkInside},
-            {Door3Pieces(424, 16, 2, s.OpenX, s.OpenY, lit), true, 424, 16, 80, 80, DarkInside},
-            {WoodenDoor(8, 128, s.WoodX, s.WoodY), false, 8, 128 - 3, 48, 48 + 6, under},
-            {Door3Pieces(72, 128, 4, 0, 0, false), true, 72, 128, 80, 80, DarkInside},
+            {Door1(8, 16, s.Door1), false, 8, 16, 48, 64, false},
+            {Hatch(72, 16, false, s.Hatch), false, 72, 16, 64, 48, false},
+            {Hatch(152, 16, true, s.Hatch), false, 152, 16, 64, 48, false},
+            {Door3Pieces(232, 16, 0, s.OpenX, s.OpenY, lit), true, 232, 16, 80, 80, true},
+            {Door3Pieces(328, 16, 1, s.OpenX, s.OpenY, lit), true, 328, 16, 80, 64, true},
+            {Door3Pieces(424, 16, 2, s.OpenX, s.OpenY, lit), true, 424, 16, 80, 80, true},
+            {WoodenDoor(8, 128, s.WoodX, s.WoodY), false, 8, 128 - 3, 48, 48 + 6, false},
+            {Door3Pieces(72, 128, 4, 0, 0, false), true, 72, 128, 80, 80, true},
         };
         for (const Area& a : areas) {
             int wrong = 0;
-            for (int y = a.Y; y < a.Y + a.H; ++y)
-                for (int x = a.X; x < a.X + a.W; ++x) {
-                    uint32_t want = Painted(a.Blits, a.Door2Sheet, x, y, a.Under);
+            for (int y = a.Y - 4; y < a.Y + a.H + 4; ++y)
+                for (int x = a.X - 4; x < a.X + a.W + 4; ++x) {
+                    bool inBox = x >= a.X && x < a.X + a.W && y >= a.Y && y < a.Y + a.H;
+                    uint32_t want = Painted(a.Blits, a.Door2Sheet, x, y, a.DarkBox && inBox ? DarkInside : under);
                     if (h.Pixel(x, y) != want && wrong++ < 3)
                         ADD_FAILURE() << "after " << s.After << " at " << x << "," << y << ": " << std::hex
                                       << h.Pixel(x, y) << " instead of " << want;
@@ -999,6 +1003,21 @@ TEST_F(EnemyDoorTest, EveryDoorDrawsItsMovingPiecesWhileItOpensAndCloses) {
             EXPECT_EQ(wrong, 0) << "after " << s.After << ", the door at " << a.X << "," << a.Y;
         }
     }
+}
+
+TEST_F(EnemyDoorTest, Door3Variant3LightsItsUpperLampsWhileItOpens) {
+    StageMapLayout layout;
+    layout.Graphics = {"door", "door2"};
+    WriteDoorSheets(h);
+    Start(layout);
+    int32_t trigger = 1;
+    auto* door = new EnemyDoor3Task(232, 128, 3, 40, &trigger);
+    ASSERT_TRUE(h.RunUntil([&] { return door->OpenX > 0; }, 60));
+    const uint32_t under = h.Pixel(300, 270);
+    const std::vector<Blit> blits = Door3Pieces(232, 128, 3, door->OpenX, door->OpenY, true);
+    for (int y = 128 + 8; y < 128 + 17; ++y)
+        for (int x : {232 + 8, 232 + 12, 232 + 63, 232 + 70})
+            EXPECT_EQ(h.Pixel(x, y), Painted(blits, true, x, y, under)) << x << "," << y;
 }
 
 TEST_F(EnemyDoorTest, EachDoorwayIsCheckedOverItsExactRectangle) {
