@@ -308,18 +308,22 @@ void HeliSequenceTest::RunTheEnding(bool nextMapHasHeli) {
         ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<StageTitleTask>() != nullptr; }, 60));
         EXPECT_EQ(heli->Frame - 1, 50);
         EXPECT_STREQ(h.FindTask<StageTitleTask>()->TitleText, "STAGE 1");
-        double lastY = heli->PosY;
+        // Read while it lives: once it is gone, its memory is freed.
+        double lastY = heli->PosY, lastScale = heli->HeliScale;
+        int32_t lastShade = heli->HeliShade;
         ASSERT_TRUE(h.RunUntil(
             [&] {
                 if (h.FindTask<SiliusBladerTask>() == nullptr)
                     return true;
                 lastY = heli->PosY;
+                lastScale = heli->HeliScale;
+                lastShade = heli->HeliShade;
                 return false;
             },
             400));
         EXPECT_LT(lastY, -104.0) << "gone once above the top of the map";
-        EXPECT_EQ(heli->HeliScale, 0.7);
-        EXPECT_EQ(heli->HeliShade, 255) << "(20 + 52) * 4, held at full brightness";
+        EXPECT_EQ(lastScale, 0.7);
+        EXPECT_EQ(lastShade, 255) << "(20 + 52) * 4, held at full brightness";
     }
 }
 
