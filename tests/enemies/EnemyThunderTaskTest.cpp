@@ -7,8 +7,10 @@
 #include "core/MapData.h"
 #include "core/SolidBox.h"
 #include "core/TaskTables.h"
+#include "screens/BlackOutOffTask.h"
 #include "tests/core/TestTasks.h"
 #include "tests/enemies/ShotMap.h"
+#include "tests/enemies/StageEnemyFixture.h"
 #include "tests/harness/Harness.h"
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <utility>
 
 namespace {
 constexpr int MapW = 64, MapH = 40;
@@ -376,5 +379,140 @@ TEST_F(EnemyThunderTaskTest, WaveCellHurtsThroughItsTwelvePixelBox) {
         ClearEnemyShots = 1;
         h.RunFrames(2);
         ClearEnemyShots = 0;
+    }
+}
+
+namespace {
+// The thunder fixture with a common sheet whose every pixel names its source; the map's layers draw nothing, so
+// the picture is black but for the shots.
+class EnemyThunderDrawingTest : public EnemyThunderTaskTest {
+protected:
+    void SetUp() override {
+        StageEnemyFixture::WriteCoordinateSheet(h, "common");
+        EnemyThunderTaskTest::SetUp();
+        for (BlackOutOffTask* fade : h.Tasks<BlackOutOffTask>())
+            fade->DeadFlag = 1;
+        ASSERT_EQ(ScrollX, 0);
+        ASSERT_EQ(ScrollY, 0);
+    }
+};
+
+constexpr uint32_t Black = 0xFF000000u;
+using StageEnemyFixture::SheetPixel;
+
+// A texel drawn additively at parameter p over black, as the compositor rounds it.
+uint32_t AddedOverBlack(uint32_t texel, uint32_t p) {
+    auto div255 = [](uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    uint32_t out = Black;
+    for (int shift : {16, 8, 0})
+        out |= std::min(255u, div255((texel >> shift & 0xFF) * p)) << shift;
+    return out;
+}
+} // namespace
+
+TEST_F(EnemyThunderDrawingTest, BoltShowsBetweenItsTopLineAndItsImpactUnderAFlashAtEachEnd) {
+    // Dropped at x 100 below a stinger at y 40: top line 86, head at 38 + 6n after n frames, sprite x 16 (n mod 4)
+    // mirrored in every second run of four; it strikes the ground at y 240 on frame 27 and dies after frame 33.
+    // The flash (64 or 96 by turns every three frames, 208) stands 8 px left of the bolt and 16 px above its line.
+    auto* bolt = new EnemyThunderTask(100, 40, -1);
+    struct Probe {
+        int Frames; // run so far
+        int X, Y;
+        uint32_t Colour;
+    };
+    const Probe probes[] = {
+        {1, 92, 70, SheetPixel(64, 208)},
+        {1, 123, 101, SheetPixel(95, 239)},
+        {1, 91, 80, Black},
+        {1, 124, 80, Black},
+        {1, 100, 102, Black},
+        {3, 92, 70, SheetPixel(96, 208)},
+        {3, 100, 102, SheetPixel(48, 254)},
+        {3, 115, 103, SheetPixel(63, 255)},
+        {3, 100, 104, Black},
+        {4, 100, 105, SheetPixel(15, 251)},
+        {4, 115, 109, SheetPixel(0, 255)},
+        {6, 100, 70, SheetPixel(72, 208)},
+        {15, 100, 128, SheetPixel(63, 208)},
+        {15, 115, 175, SheetPixel(48, 255)},
+        {15, 99, 150, Black},
+        {15, 116, 150, Black},
+        {15, 100, 100, Black},
+        {15, 100, 176, Black},
+        {26, 100, 230, SheetPixel(32, 244)},
+        {26, 100, 239, SheetPixel(32, 253)},
+        {27, 92, 224, SheetPixel(96, 208)},
+        {27, 123, 255, SheetPixel(127, 239)},
+        {30, 100, 224, SheetPixel(72, 208)},
+        {33, 100, 236, SheetPixel(104, 220)},
+        {33, 100, 256, Black},
+        {33, 115, 283, Black},
+        {33, 91, 238, Black},
+    };
+    int run = 0;
+    for (const Probe& p : probes) {
+        h.RunFrames(p.Frames - run);
+        run = p.Frames;
+        ASSERT_FALSE(bolt->DeadFlag) << p.Frames;
+        EXPECT_EQ(h.Pixel(p.X, p.Y), p.Colour) << "after " << p.Frames << " at " << p.X << "," << p.Y;
+    }
+    h.RunFrames(1);
+    EXPECT_TRUE(bolt->DeadFlag);
+    ClearEnemyShots = 1;
+    h.RunFrames(10);
+    ClearEnemyShots = 0;
+}
+
+TEST_F(EnemyThunderDrawingTest, SparkShowsItsSixteenPixelSpriteMirroredByItsTwoFlags) {
+    struct Case {
+        int X;
+        uint8_t MirrorX, MirrorY;
+    };
+    const Case cases[] = {{100, 0, 0}, {200, 1, 0}, {300, 0, 1}, {400, 1, 1}};
+    for (const Case& c : cases)
+        new EnemyThunderSmallTask(c.X, 100, c.MirrorX, c.MirrorY);
+    h.RunFrames(1); // one step of 4 px, sprite x 64
+    for (const Case& c : cases) {
+        const int left = c.X + (c.MirrorX ? -4 : 4), top = c.MirrorY ? 96 : 104;
+        for (auto [dx, dy] : {std::pair{0, 0}, {15, 0}, {0, 15}, {15, 15}, {5, 9}}) {
+            const uint32_t texel = SheetPixel(64 + (c.MirrorX ? 15 - dx : dx), 240 + (c.MirrorY ? 15 - dy : dy));
+            EXPECT_EQ(h.Pixel(left + dx, top + dy), texel) << c.X << ": " << dx << "," << dy;
+        }
+        EXPECT_EQ(h.Pixel(left - 1, top + 5), Black) << c.X;
+        EXPECT_EQ(h.Pixel(left + 16, top + 5), Black) << c.X;
+        EXPECT_EQ(h.Pixel(left + 5, top - 1), Black) << c.X;
+        EXPECT_EQ(h.Pixel(left + 5, top + 16), Black) << c.X;
+    }
+}
+
+TEST_F(EnemyThunderDrawingTest, WaveCellGlowsAsItsTurnedSpriteAndFadesAdditively) {
+    auto* cell = new EnemyThunderWaterRunTask(200, 200, 0, 0, WaterLayer, 0);
+    struct Look {
+        int Frames;
+        int Quarter;    // turns by a quarter every five frames from its first
+        int SrcY;       // 80 or 96 by turns every three frames
+        uint32_t Alpha; // 255 until frame 32, then 32 less a frame
+    };
+    const Look looks[] = {{1, 1, 80, 255}, {4, 1, 96, 255}, {7, 2, 80, 255}, {34, 3, 96, 224}, {39, 0, 80, 64}};
+    int run = 0;
+    for (const Look& l : looks) {
+        h.RunFrames(l.Frames - run);
+        run = l.Frames;
+        ASSERT_FALSE(cell->DeadFlag);
+        // The pixel at (dx, dy) from the centre shows the texel the quarter turn brings there.
+        auto texel = [&](int dx, int dy) {
+            int u = dx + 8, v = dy + 8;
+            if (l.Quarter == 1)
+                u = dy + 8, v = 7 - dx;
+            else if (l.Quarter == 2)
+                u = 7 - dx, v = 7 - dy;
+            else if (l.Quarter == 3)
+                u = 7 - dy, v = dx + 8;
+            return AddedOverBlack(SheetPixel(240 + u, l.SrcY + v), l.Alpha);
+        };
+        for (auto [dx, dy] : {std::pair{-8, -8}, {7, -8}, {-8, 7}, {7, 7}, {2, -5}})
+            EXPECT_EQ(h.Pixel(200 + dx, 200 + dy), texel(dx, dy)) << l.Frames << ": " << dx << "," << dy;
+        for (auto [dx, dy] : {std::pair{-9, 0}, {8, 0}, {0, -9}, {0, 8}})
+            EXPECT_EQ(h.Pixel(200 + dx, 200 + dy), Black) << l.Frames << ": " << dx << "," << dy;
     }
 }
