@@ -69,12 +69,40 @@ int LayerData::AnimatedCode(int t, unsigned frame) const {
 }
 
 void LayerData::FindVisibleCells(VisibleCells& cells) const {
-    unsigned frame = unsigned(TileAnimFrame);
+    // The same cells GetTile finds (edge extension included) and the codes AnimatedCode gives, worked out once per
+    // column, row and code instead of once per cell: every layer does this every frame.
+    const unsigned frame = unsigned(TileAnimFrame);
+    int drawn[256];
+    for (int t = 0; t < 256; ++t)
+        drawn[t] = t;
+    for (int i = 0; i < AnimTileCount; ++i)
+        drawn[Anim[i].Tile] = AnimatedCode(Anim[i].Tile, frame);
+    // Per column and per row: whether the position lies inside the layer, and the cell index it reads (the edge
+    // cell when it lies outside within reach), -1 for none.
+    struct Axis {
+        bool Inside;
+        int64_t Index;
+    };
+    const auto axis = [](int64_t p, int64_t cells) {
+        const int64_t end = cells * 16;
+        if (p >= 0 && p < end)
+            return Axis{true, p / 16};
+        if (p < -EdgeReach || p > end + EdgeReach)
+            return Axis{false, -1};
+        return Axis{false, p < 0 ? 0 : cells - 1};
+    };
+    Axis columns[VisibleColumns];
+    for (int c = 0; c < VisibleColumns; ++c)
+        columns[c] = axis(int64_t(c) * 16 - 16 + ScrollX, Width);
     for (int r = 0; r < VisibleRows; ++r) {
+        const Axis row = axis(int64_t(r) * 16 - 16 + ScrollY, Height);
         for (int c = 0; c < VisibleColumns; ++c) {
-            int t = GetTile(c * 16 - 16, r * 16 - 16, false, false);
+            const Axis& column = columns[c];
+            int t = 0;
+            if (HasCells() && (row.Inside || column.Inside) && row.Index >= 0 && column.Index >= 0)
+                t = Tiles[row.Index * Width + column.Index];
             if (t > 0)
-                t = AnimatedCode(t, frame);
+                t = drawn[t];
             cells[r][c][0] = t > 0 ? (t % 16) * 16 : -1;
             cells[r][c][1] = t > 0 ? (t / 16) * 16 : 0;
         }

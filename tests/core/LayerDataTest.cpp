@@ -193,3 +193,39 @@ TEST_F(LayerDrawing, OutlinedLayerGetsAHalfAlphaBlackRimAndAPulsingGlow) {
     uint32_t glowing = Pixel(20, 20);
     EXPECT_EQ(glowing & 0xFF, std::min(255u, (base & 0xFF) + ((base & 0xFF) * 125 + 127) / 255));
 }
+
+// Every visible cell shows the tile GetTile finds under it, animated as AnimatedCode says, wherever the layer
+// stands: inside, partly off an edge, within and beyond the edge's reach, beyond a corner.
+TEST_F(LayerDrawing, EveryCellShowsTheTileFoundUnderIt) {
+    Layer->Anim[0] = {uint8_t(Cell(1, 1)), 3, 2};
+    Layer->Anim[1] = {uint8_t(Cell(1, 1)), 2, 1}; // shadowed by the first entry
+    Layer->Anim[2] = {uint8_t(Cell(3, 2)), 2, 4};
+    struct Case {
+        int scrollX, scrollY, frame;
+    } cases[] = {
+        {0, 0, 0}, {8, 4, 2}, {-300, -100, 5}, {-7, -300, 8}, {200, 200, 0}, {-20, -1220, 1},
+        // A column or row of cells whose corner lies exactly at the reach, then one pixel beyond it.
+        {-1200, 20, 4}, {-1201, 20, 4}, {768, 16, 9}, {769, 16, 9}, {-20, -1200, 3}, {-20, -1201, 3},
+        {30, 976, 6}, {30, 977, 6},
+    };
+    for (const Case& c : cases) {
+        Layer->ScrollX = c.scrollX;
+        Layer->ScrollY = c.scrollY;
+        TileAnimFrame = c.frame;
+        ClearDrawTarget();
+        Layer->Draw();
+        // The grid of cells starts 16 to 31 pixels left of and above the screen; every pixel of a grid cell
+        // shows the tile at the cell's own corner.
+        const int left = -16 - c.scrollX % 16, top = -16 - c.scrollY % 16;
+        for (int y = 0; y < 288; y += 5)
+            for (int x = 0; x < 512; x += 3) {
+                const int sx = (x - left) / 16 * 16 - 16, sy = (y - top) / 16 * 16 - 16;
+                int t = Layer->GetTile(sx, sy, false, false);
+                if (t > 0)
+                    t = Layer->AnimatedCode(t, unsigned(c.frame));
+                const uint32_t expected = t > 0 ? ChipColour(t) : 0xFF000000u;
+                ASSERT_EQ(Pixel(x, y), expected) << "scroll " << c.scrollX << "," << c.scrollY << " at " << x << ","
+                                                 << y;
+            }
+    }
+}
