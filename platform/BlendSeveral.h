@@ -30,27 +30,40 @@ inline int BlendSeveral(uint32_t* dst, const uint32_t* src, int n, const BlendSt
     // Brightness per channel lane: B, G, R, and the alpha lane, which is never used.
     const V bright = Isa::Set64(int64_t(uint64_t(state.BrightB) | (uint64_t(state.BrightG) << 16) |
                                         (uint64_t(state.BrightR) << 32) | (uint64_t(255) << 48)));
+    // At full parameter the weight is the texel's alpha itself (a * 255 / 255 rounds to a).
+    const bool fullParam = Mode == BlendNone || state.Param == 255;
+    // Under black brightness the source colour comes to 0 whatever it was: only the target's share is left.
+    const bool black = Tint && state.BrightR == 0 && state.BrightG == 0 && state.BrightB == 0;
     int i = 0;
     for (; i + Isa::Width <= n; i += Isa::Width) {
         const V s = Isa::Load(src + i);
         const V d = Isa::Load(dst + i);
         V w = Isa::AlphaOf(s);
-        if constexpr (Mode != BlendNone)
+        if (!fullParam)
             w = Isa::Div255(Isa::MulLo16(w, param)); // a * p < 65536 fits the low lane of each pixel
         if (Isa::AllEqual32(w, zero))
             continue; // all clear: the target stays
         if ((Mode == BlendNone || Mode == BlendAlpha) && !Tint && Isa::AllEqual32(w, opaque)) {
-            Isa::Store(dst + i, Isa::Or(Isa::AndNot(alphaMask, s), Isa::And(alphaMask, d)));
+            Isa::Store(dst + i, Isa::KeepAlpha(s, d, alphaMask));
             continue; // all opaque at full weight: the colour is replaced, the target's alpha kept
         }
-        const V w16 = Isa::UnpackLo16(Isa::Packs32(w, w), Isa::Packs32(w, w));
-        const V wLo = Isa::UnpackLo32(w16, w16), wHi = Isa::UnpackHi32(w16, w16);
+        // Each pixel's weight in the 16-bit lanes of its four channels.
+        V wLo, wHi;
+        Isa::SpreadWeights(w, wLo, wHi);
         const V dLo = Isa::UnpackLo8(d, zero), dHi = Isa::UnpackHi8(d, zero);
+        if constexpr ((Mode == BlendNone || Mode == BlendAlpha) && Tint) {
+            if (black) {
+                const V outLo = Isa::Div255(Isa::MulLo16(dLo, Isa::Sub16(full, wLo)));
+                const V outHi = Isa::Div255(Isa::MulLo16(dHi, Isa::Sub16(full, wHi)));
+                Isa::Store(dst + i, Isa::KeepAlpha(Isa::Packus16(outLo, outHi), d, alphaMask));
+                continue;
+            }
+        }
         if constexpr (Mode == BlendFlash) {
             // White at the weight: the brightness does not tint it.
             const V outLo = Isa::Div255(Isa::Add16(Isa::MulLo16(dLo, Isa::Sub16(full, wLo)), Isa::MulLo16(full, wLo)));
             const V outHi = Isa::Div255(Isa::Add16(Isa::MulLo16(dHi, Isa::Sub16(full, wHi)), Isa::MulLo16(full, wHi)));
-            Isa::Store(dst + i, Isa::Or(Isa::AndNot(alphaMask, Isa::Packus16(outLo, outHi)), Isa::And(alphaMask, d)));
+            Isa::Store(dst + i, Isa::KeepAlpha(Isa::Packus16(outLo, outHi), d, alphaMask));
             continue;
         }
         V sLo = Isa::UnpackLo8(s, zero), sHi = Isa::UnpackHi8(s, zero);
@@ -61,7 +74,7 @@ inline int BlendSeveral(uint32_t* dst, const uint32_t* src, int n, const BlendSt
         if constexpr (Mode == BlendNone || Mode == BlendAlpha) {
             const V outLo = Isa::Div255(Isa::Add16(Isa::MulLo16(sLo, wLo), Isa::MulLo16(dLo, Isa::Sub16(full, wLo))));
             const V outHi = Isa::Div255(Isa::Add16(Isa::MulLo16(sHi, wHi), Isa::MulLo16(dHi, Isa::Sub16(full, wHi))));
-            Isa::Store(dst + i, Isa::Or(Isa::AndNot(alphaMask, Isa::Packus16(outLo, outHi)), Isa::And(alphaMask, d)));
+            Isa::Store(dst + i, Isa::KeepAlpha(Isa::Packus16(outLo, outHi), d, alphaMask));
             continue;
         }
         // The weighted source, s * w / 255 per channel.
@@ -69,7 +82,7 @@ inline int BlendSeveral(uint32_t* dst, const uint32_t* src, int n, const BlendSt
         if constexpr (Mode == BlendGlowSoft) {
             const V outLo = Isa::Add16(dLo, Isa::Div255(Isa::MulLo16(cLo, Isa::Sub16(full, dLo))));
             const V outHi = Isa::Add16(dHi, Isa::Div255(Isa::MulLo16(cHi, Isa::Sub16(full, dHi))));
-            Isa::Store(dst + i, Isa::Or(Isa::AndNot(alphaMask, Isa::Packus16(outLo, outHi)), Isa::And(alphaMask, d)));
+            Isa::Store(dst + i, Isa::KeepAlpha(Isa::Packus16(outLo, outHi), d, alphaMask));
             continue;
         }
         const V c = Isa::AndNot(alphaMask, Isa::Packus16(cLo, cHi));

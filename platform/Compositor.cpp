@@ -95,18 +95,22 @@ struct Sse2 {
     static V MulHi16(V a, V b) { return _mm_mulhi_epu16(a, b); }
     static V AddsU8(V a, V b) { return _mm_adds_epu8(a, b); }
     static V SubsU8(V a, V b) { return _mm_subs_epu8(a, b); }
-    static V Packs32(V a, V b) { return _mm_packs_epi32(a, b); }
     static V Packus16(V a, V b) { return _mm_packus_epi16(a, b); }
     static V UnpackLo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
     static V UnpackHi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
-    static V UnpackLo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
-    static V UnpackLo32(V a, V b) { return _mm_unpacklo_epi32(a, b); }
-    static V UnpackHi32(V a, V b) { return _mm_unpackhi_epi32(a, b); }
     static V And(V a, V b) { return _mm_and_si128(a, b); }
     static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
     static V Or(V a, V b) { return _mm_or_si128(a, b); }
     // X / 255 rounded, in each 16-bit lane up to 65025.
     static V Div255(V x) { return MulHi16(Add16(x, Set16(128)), Set16(257)); }
+    // The colour of c with the alpha of d.
+    static V KeepAlpha(V c, V d, V alphaMask) { return Or(AndNot(alphaMask, c), And(alphaMask, d)); }
+    // Weights (0..255, one per 32-bit lane) into the 16-bit channel lanes of the low and the high pixels.
+    static void SpreadWeights(V w, V& lo, V& hi) {
+        const V w16 = _mm_unpacklo_epi16(_mm_packs_epi32(w, w), _mm_packs_epi32(w, w));
+        lo = _mm_unpacklo_epi32(w16, w16);
+        hi = _mm_unpackhi_epi32(w16, w16);
+    }
 };
 
 const bool avx2 = compositor::ProcessorHasAvx2();
@@ -455,6 +459,7 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
     // Each row of cells as runs of neighbouring cells that can show a texel, [first, end) in grid x.
     struct Run {
         int64_t Begin, End;
+        int Column; // the first cell's column
     };
     static std::vector<Run> runs;
     static std::vector<size_t> runsOfRow;
@@ -471,7 +476,7 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
             if (runs.size() > runsOfRow[size_t(r)] && runs.back().End == int64_t(c) * w)
                 runs.back().End += w;
             else
-                runs.push_back({int64_t(c) * w, int64_t(c + 1) * w});
+                runs.push_back({int64_t(c) * w, int64_t(c + 1) * w, c});
         }
     }
     runsOfRow[size_t(rows)] = runs.size();
@@ -481,6 +486,9 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
     static std::vector<int64_t> gatheredRow;
     gathered.resize(size_t(slots) * size_t(gridWidth));
     gatheredRow.assign(size_t(slots), -1);
+    // Held in locals: the copies below may write anywhere as far as the compiler knows.
+    const uint32_t* sheet = source->Pixels.data();
+    const int64_t sheetWidth = source->Width, sheetHeight = source->Height;
     const auto gather = [&](int64_t gy) -> const uint32_t* {
         const size_t slot = size_t(gy % slots);
         uint32_t* row = gathered.data() + slot * size_t(gridWidth);
@@ -488,17 +496,20 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
             return row;
         gatheredRow[slot] = gy;
         const int64_t r = gy / h, j = gy % h;
-        for (size_t i = runsOfRow[size_t(r)]; i < runsOfRow[size_t(r) + 1]; ++i)
-            for (int64_t cx = runs[i].Begin; cx < runs[i].End; cx += w) {
-                const int* cell = sources + (size_t(r) * size_t(columns) + size_t(cx / w)) * 2;
+        for (size_t i = runsOfRow[size_t(r)]; i < runsOfRow[size_t(r) + 1]; ++i) {
+            const int* cell = sources + (size_t(r) * size_t(columns) + size_t(runs[i].Column)) * 2;
+            for (int64_t cx = runs[i].Begin, end = runs[i].End; cx < end; cx += w, cell += 2) {
                 const int64_t srcX = cell[0], srcRow = int64_t(cell[1]) + j;
                 uint32_t* to = row + cx;
-                if (srcRow < 0 || srcRow >= source->Height) {
+                if (srcRow < 0 || srcRow >= sheetHeight) {
                     std::fill(to, to + w, 0u);
                     continue;
                 }
-                const uint32_t* from = source->Pixels.data() + size_t(srcRow) * size_t(source->Width);
-                const int64_t i0 = std::max<int64_t>(0, -srcX), i1 = std::min<int64_t>(w, source->Width - srcX);
+                const uint32_t* from = sheet + size_t(srcRow) * size_t(sheetWidth);
+                // The cell's next row, which the next target row wants: fetched while this one is copied.
+                if (srcRow + 1 < sheetHeight)
+                    __builtin_prefetch(from + sheetWidth + srcX);
+                const int64_t i0 = std::max<int64_t>(0, -srcX), i1 = std::min<int64_t>(w, sheetWidth - srcX);
                 if (i0 == 0 && i1 == w) {
                     if (w == 16) // the tile size: a copy of known size is a few moves, not a call
                         std::memcpy(to, from + srcX, 16 * sizeof(uint32_t));
@@ -509,6 +520,7 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
                 std::fill(to, to + w, 0u);
                 std::copy(from + srcX + i0, from + srcX + i1, to + i0);
             }
+        }
         return row;
     };
     for (int64_t ty = rowLo; ty < rowHi; ++ty) {

@@ -31,18 +31,26 @@ struct Avx2 {
     static V MulHi16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
     static V AddsU8(V a, V b) { return _mm256_adds_epu8(a, b); }
     static V SubsU8(V a, V b) { return _mm256_subs_epu8(a, b); }
-    static V Packs32(V a, V b) { return _mm256_packs_epi32(a, b); }
     static V Packus16(V a, V b) { return _mm256_packus_epi16(a, b); }
     static V UnpackLo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
     static V UnpackHi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
-    static V UnpackLo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
-    static V UnpackLo32(V a, V b) { return _mm256_unpacklo_epi32(a, b); }
-    static V UnpackHi32(V a, V b) { return _mm256_unpackhi_epi32(a, b); }
     static V And(V a, V b) { return _mm256_and_si256(a, b); }
     static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
     static V Or(V a, V b) { return _mm256_or_si256(a, b); }
     // X / 255 rounded, in each 16-bit lane up to 65025.
     static V Div255(V x) { return MulHi16(Add16(x, Set16(128)), Set16(257)); }
+    // The colour of c with the alpha of d: one blend where the alpha mask's bytes are set.
+    static V KeepAlpha(V c, V d, V alphaMask) { return _mm256_blendv_epi8(c, d, alphaMask); }
+    // Weights (0..255, one per 32-bit lane) into the 16-bit channel lanes of the low and the high pixels of each
+    // 128-bit half, as the byte unpacks pair them: one byte shuffle each.
+    static void SpreadWeights(V w, V& lo, V& hi) {
+        const V toLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, 0, -1, 0, -1, 0, -1,
+                                        0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+        const V toHi = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8, -1, 8,
+                                        -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+        lo = _mm256_shuffle_epi8(w, toLo);
+        hi = _mm256_shuffle_epi8(w, toHi);
+    }
 };
 
 } // namespace

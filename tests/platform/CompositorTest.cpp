@@ -103,7 +103,8 @@ TEST_F(CompositorTest, EveryPixelMatchesTheDocumentedFormula) {
         int Param;
         uint32_t Bright[3];
     };
-    const Case cases[] = {{255, {255, 255, 255}}, {128, {255, 255, 255}}, {77, {10, 200, 255}}, {0, {0, 0, 0}}};
+    const Case cases[] = {{255, {255, 255, 255}}, {128, {255, 255, 255}}, {77, {10, 200, 255}}, {0, {0, 0, 0}},
+                          {127, {0, 0, 0}},     {255, {0, 0, 0}},       {200, {0, 0, 1}}};
     for (int mode : {0, 1, 2, 3, 10, 12, 13})
         for (const Case& c : cases) {
             // The target's own alpha is kept: half its pixels are not opaque.
