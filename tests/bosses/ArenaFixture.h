@@ -7,6 +7,7 @@
 #include "core/PlayerState.h"
 #include "core/Scroll.h"
 #include "screens/BlackOutOffTask.h"
+#include "tests/core/FixtureFiles.h"
 #include "tests/enemies/StageEnemyFixture.h"
 #include "tests/harness/Harness.h"
 
@@ -21,8 +22,9 @@ struct ArenaLayout {
     int CameraX = 6880;
     int Stage = 21;
     int NextStage = 22;
-    std::string Graphic;                     // the boss's sheet, written as a coordinate sheet
-    std::function<int(int column)> FloorRow; // the first solid row of a column (rows below it solid too); 18: none
+    std::string Graphic;                          // the boss's sheet, written as a coordinate sheet
+    std::function<int(int column)> FloorRow;      // the first solid row of a column (rows below it solid too); 18: none
+    std::function<bool(int x, int y)> SeeThrough; // sheet pixels written black, the colour key (none when unset)
 };
 
 class Arena {
@@ -38,7 +40,8 @@ public:
         std::string size = std::to_string(layout.WidthTiles) + "," + std::to_string(height);
         // Every scroll lock set: the camera stays where the map puts it.
         std::string text = std::to_string(layout.Stage) + "," + size + ",15,-1\n2\narena," +
-                           std::to_string(layout.CameraX) + ",0,0,0\nnext," + std::to_string(layout.CameraX) + ",0,0,0\n";
+                           std::to_string(layout.CameraX) + ",0,0,0\nnext," + std::to_string(layout.CameraX) +
+                           ",0,0,0\n";
         text += layout.Graphic.empty() ? "0\n" : "1\n" + layout.Graphic + "\n";
         text += "0,0\n1,20\nchip,ground,15," + size + ",12,0\n";
         H.WriteDataFile("map/arena.txt", text);
@@ -49,7 +52,7 @@ public:
         next += "0,0\n1,20\nchip,ground,15," + size + ",12,0\n";
         H.WriteDataFile("map/next.txt", next);
         if (!layout.Graphic.empty())
-            StageEnemyFixture::WriteCoordinateSheet(H, layout.Graphic);
+            WriteSheet(layout);
         H.Start();
         H.StartMapScene("./map/arena.txt", false);
         for (BlackOutOffTask* fade : H.Tasks<BlackOutOffTask>())
@@ -69,4 +72,18 @@ public:
 
     ArenaLayout Layout;
     Harness H;
+
+private:
+    void WriteSheet(const ArenaLayout& layout) {
+        if (!layout.SeeThrough) {
+            StageEnemyFixture::WriteCoordinateSheet(H, layout.Graphic);
+            return;
+        }
+        std::vector<uint32_t> pixels(512 * 512);
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                pixels[size_t(y) * 512 + x] =
+                    layout.SeeThrough(x, y) ? 0xFF000000u : StageEnemyFixture::SheetPixel(x, y);
+        WritePng(H.DataPath("graphics/" + layout.Graphic + ".png").string(), 512, 512, pixels.data());
+    }
 };

@@ -4,6 +4,7 @@
 #include "core/FrameState.h"
 #include "core/OnlyCollisionTask.h"
 #include "core/SolidBox.h"
+#include "effects/FireEffectTask.h"
 #include "enemies/EnemyBulletTask.h"
 #include "gimmicks/BridgeTreeTask.h"
 #include "tests/bosses/ArenaFixture.h"
@@ -112,7 +113,10 @@ TEST(UroboneTaskTest, TheBodyIsAPlatformOnlyWhereItLiesAlongTheTopOrTheBottom) {
         double SegmentY;
         int Top, Left, Right;
     };
-    const Case cases[] = {{32, 24, 6292, 6508}, {216, 208, 6292, 6508}, {100, -1000, -1, -1}};
+    // A segment counts as lying along a row within 4 pixels either way.
+    const Case cases[] = {{32, 24, 6292, 6508},   {28, 24, 6292, 6508},   {36, 24, 6292, 6508}, {216, 208, 6292, 6508},
+                          {212, 208, 6292, 6508}, {220, 208, 6292, 6508}, {27, -1000, -1, -1},  {37, -1000, -1, -1},
+                          {221, -1000, -1, -1},   {100, -1000, -1, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.SegmentY);
         Arena arena(ForestArena());
@@ -262,6 +266,164 @@ TEST(UroboneTaskTest, TheHeadIsDrawnBehindOrInFrontOfThePillarByItsLayer) {
         EXPECT_EQ(arena.H.Pixel(70, 70) == SheetPixel(192 + 6, 96 + 6), c.PillarShown);
         EXPECT_EQ(arena.H.Pixel(70, 100), SheetPixel(192 + 6, 96 + 4)) << "below the head the pillar shows";
     }
+}
+
+// The hover follows the player's height at 2.5 a frame until its laser is armed at frame 54, holds still through the
+// shot at frame 84, and after it follows the player again from frame 24 of the next round. The tail charges (its
+// glow swells) from frame 30 to the tail shot at frame 60.
+TEST(UroboneTaskTest, TheHoverFollowsThePlayerBetweenItsArmedLasersAndChargesItsTailFrom30To60) {
+    Arena arena(ForestArena());
+    UroboneTask* boss = SwimIn(arena);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 5; }, 800));
+    arena.PlaceObserver(CameraX + 300, 60);
+    struct Stamp {
+        int Lasers, Frame, Y10, ShotArmed, LaserArmed;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::vector<Stamp> seen;
+    for (int n = 0; n < 220 && arena.Step(); ++n) {
+        if (boss->LaserCount == 1)
+            arena.PlaceObserver(CameraX + 300, 150); // the player drops after the first laser
+        const int frame = boss->Frame - 1;
+        if (frame == 1 || frame == 23 || frame == 24 || frame == 29 || frame == 30 || frame == 53 || frame == 54 ||
+            frame == 59 || frame == 60 || frame == 83 || frame == 84)
+            seen.push_back({boss->LaserCount, frame, int(boss->PosY * 10), boss->ShotArmed, boss->LaserArmed});
+    }
+    const std::vector<Stamp> expected = {
+        {0, 1, 1251, 0, 0},  {0, 23, 701, 0, 0},  {0, 24, 676, 0, 0},  {0, 29, 551, 0, 0},  {0, 30, 526, 1, 0},
+        {0, 53, 476, 1, 0},  {0, 54, 476, 1, 1},  {0, 59, 476, 1, 1},  {0, 60, 476, 0, 1},  {0, 83, 476, 0, 1},
+        {1, 84, 476, 0, 0},  {1, 23, 476, 0, 0},  {1, 24, 501, 0, 0},  {1, 29, 626, 0, 0},  {1, 30, 651, 1, 0},
+        {1, 53, 1226, 1, 0}, {1, 54, 1226, 1, 1}, {1, 59, 1226, 1, 1}, {1, 60, 1226, 0, 1}, {1, 83, 1226, 0, 1},
+        {2, 84, 1226, 0, 0}, {2, 23, 1226, 0, 0}, {2, 24, 1251, 0, 0}, {2, 29, 1270, 0, 0}, {2, 30, 1270, 1, 0},
+        {2, 53, 1270, 1, 0}, {2, 54, 1270, 1, 1}, {2, 59, 1270, 1, 1}, {2, 60, 1270, 0, 1},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+// A player on the body while it stands still for the lasers is not pushed: only the states that move the body
+// carry it.
+TEST(UroboneTaskTest, TheStillBodyOfTheLaserStanceCarriesNobody) {
+    Arena arena(ForestArena());
+    UroboneTask* boss = SwimIn(arena);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 3; }, 120));
+    for (int i = 0; i < UroboneTask::SegmentCount; ++i) {
+        boss->SegX[i] = 6300 + i * 200.0 / 59;
+        boss->SegY[i] = 216;
+    }
+    arena.Step();
+    const SolidBox& box = SolidBoxes[boss->BodyBox];
+    ASSERT_EQ(box.Top, 208);
+    arena.PlaceObserver(6400, 208 - 32);
+    PlayerState = 0;
+    PlayerOnGround = 1;
+    for (int n = 0; n < 3; ++n) {
+        PushX = 0;
+        arena.Step();
+        EXPECT_EQ(PushX, 0.0) << n;
+    }
+}
+
+// Knocked down during the lasers it slides along the floor, its head turning back from straight down by a twelfth
+// of pi a frame, and once slowed below 0.25 it waits 20 frames before it heads back at up to 3 a frame.
+TEST(UroboneTaskTest, AfterTheKnockDownTheHeadTurnsBackWhileItSlidesAndItResumesAtFrame20) {
+    Arena arena(ForestArena());
+    UroboneTask* boss = SwimIn(arena);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 3 && boss->Frame == 100; }, 400));
+    Strike(boss, 16);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 21; }, 60));
+    std::vector<double> angles;
+    while (boss->State == 21 && boss->HeadAngle != 0.0 && arena.Step())
+        angles.push_back(boss->HeadAngle);
+    const double pi = 3.141592653589793;
+    ASSERT_EQ(angles.size(), 7u); // the sixth step lands a rounding short of 0
+    for (size_t k = 0; k < angles.size(); ++k)
+        EXPECT_NEAR(angles[k], std::min(0.0, -pi / 2 + pi / 12 * double(k + 1)), 1e-9) << k;
+
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 10; }, 100));
+    struct Stamp {
+        int Frame, X100;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::vector<Stamp> seen;
+    for (int n = 0; n < 40 && boss->State == 10 && arena.Step(); ++n)
+        if (boss->Frame - 1 >= 18 && boss->Frame - 1 <= 39)
+            seen.push_back({boss->Frame - 1, int(boss->PosX * 100)});
+    const std::vector<Stamp> expected = {
+        {18, 646701}, {19, 646701}, {20, 646681}, {21, 646641}, {22, 646581}, {23, 646501}, {24, 646401}, {25, 646281},
+        {26, 646141}, {27, 645981}, {28, 645801}, {29, 645601}, {30, 645381}, {31, 645141}, {32, 644881}, {33, 644601},
+        {34, 644301}, {35, 644001}, {36, 643701}, {37, 643401}, {38, 643101}, {39, 642801},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+// The defeat's sprite rows and facing, change by change: the head turns through its turned rows while it sheds
+// its body, every 8 frames while it settles and while it flies to the right pillar. The flames along the body come
+// one or two a frame (three where the head's own flame joins).
+TEST(UroboneTaskTest, TheDefeatTurnsTheHeadThroughItsRowsAndBurnsAlongTheBody) {
+    Arena arena(ForestArena());
+    UroboneTask* boss = SwimIn(arena);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 0 && boss->Frame > 5; }, 400));
+    boss->Hp = 1;
+    Strike(boss, 10);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 31; }, 400));
+    std::vector<int> flames;
+    for (int n = 0; n < 30 && arena.Step(); ++n) {
+        int fresh = 0;
+        for (FireEffectTask* flame : arena.H.Tasks<FireEffectTask>())
+            fresh += flame->Frame == 1 ? 1 : 0;
+        flames.push_back(fresh);
+    }
+    EXPECT_EQ(flames, (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 1, 1, 2, 1, 1, 2, 2, 1,
+                                        1, 2, 2, 1, 1, 1, 2, 1, 1, 1, 3, 1, 1, 1, 3}));
+
+    struct Change {
+        int State, Frame, SrcY, Flip;
+        bool operator==(const Change&) const = default;
+    };
+    std::vector<Change> seen{{boss->State, boss->Frame - 1, boss->SrcY, boss->Flip}};
+    for (int n = 0; n < 500 && boss->State != 33 && arena.Step(); ++n) {
+        const Change now{boss->State, boss->Frame - 1, boss->SrcY, boss->Flip};
+        if (now.State != seen.back().State || now.SrcY != seen.back().SrcY || now.Flip != seen.back().Flip)
+            seen.push_back(now);
+    }
+    for (int n = 0; n < 30 && arena.Step(); ++n) {
+        const Change now{boss->State, boss->Frame - 1, boss->SrcY, boss->Flip};
+        if (now.SrcY != seen.back().SrcY || now.Flip != seen.back().Flip)
+            seen.push_back(now);
+    }
+    const std::vector<Change> expected = {
+        {31, 30, 80, 0},  {31, 46, 0, 0},  {31, 59, 160, 0},  {31, 78, 160, 1},  {31, 99, 0, 1},  {31, 112, 80, 1},
+        {31, 131, 80, 0}, {31, 152, 0, 0}, {31, 165, 160, 0}, {31, 184, 160, 1}, {31, 205, 0, 1}, {31, 218, 80, 1},
+        {31, 237, 80, 0}, {31, 258, 0, 0}, {31, 271, 160, 0}, {32, 0, 160, 0},   {32, 8, 160, 1}, {32, 16, 0, 1},
+        {33, 0, 0, 1},    {33, 8, 80, 1},  {33, 16, 80, 0},   {33, 24, 0, 0},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+// The neck (the first segment drawn) has its own piece of the sheet, beside the body's, and both are drawn with the
+// colour key: where the neck's piece is see-through the segment behind it shows.
+TEST(UroboneTaskTest, TheNeckSegmentIsDrawnWithItsOwnPieceOverTheOnesBehindIt) {
+    ArenaLayout layout = ForestArena();
+    layout.SeeThrough = [](int x, int y) { return x >= 208 && x < 210 && y >= 32 && y < 34; };
+    Arena arena(layout);
+    UroboneTask* boss = SwimIn(arena);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 3; }, 120)); // the body stands still meanwhile
+    for (int i = 0; i < UroboneTask::SegmentCount; ++i) {
+        boss->SegX[i] = 6600;
+        boss->SegY[i] = 260;
+        boss->SegFacing[i] = 0;
+    }
+    // Segments 3 and 1 (drawn in that order) at screen (248..263, 192..207), segment 5 at (148..163, 192..207).
+    for (int i : {1, 3}) {
+        boss->SegX[i] = 6400;
+        boss->SegY[i] = 200;
+    }
+    boss->SegX[5] = 6300;
+    boss->SegY[5] = 200;
+    arena.Step();
+    EXPECT_EQ(arena.H.Pixel(250, 193), SheetPixel(208 + 2, 32 + 1));
+    EXPECT_EQ(arena.H.Pixel(248, 192), SheetPixel(192, 32)) << "segment 3 through the neck's see-through corner";
+    EXPECT_EQ(arena.H.Pixel(150, 193), SheetPixel(192 + 2, 32 + 1));
 }
 
 } // namespace
