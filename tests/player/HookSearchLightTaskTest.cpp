@@ -3,10 +3,12 @@
 #include "core/MapData.h"
 #include "core/OnlyCollisionTask.h"
 #include "core/PlayerState.h"
+#include "core/Progress.h"
 #include "core/Scroll.h"
 #include "core/TaskTables.h"
 #include "player/HookTargetMarkTask.h"
 #include "tests/player/PlayerScene.h"
+#include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,50 @@ TEST(HookTargetMark, AnimatesEveryThreeFrames) {
         EXPECT_EQ(mark->SrcY, 128);
         EXPECT_EQ(mark->DrawLayer, 13);
     }
+}
+
+// Four copies of the frame on the target, from the rows below one another and each 40 less opaque than the last,
+// mirrored while the player faces right. The mark goes with the player's last health.
+TEST(HookTargetMark, DrawsFourFadingRowsOnTheTargetMirroredWhileThePlayerFacesRight) {
+    ScoreAttackScene scene;
+    ASSERT_TRUE(scene.WaitForFadeIn());
+    auto over = [](uint32_t d, uint32_t s, uint32_t a) {
+        auto div255 = [](uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+        uint32_t out = 0xFF000000u;
+        for (int shift : {0, 8, 16})
+            out |= div255((s >> shift & 255) * a + (d >> shift & 255) * (255 - a)) << shift;
+        return out;
+    };
+    auto mark = [&](int srcX, int srcY) {
+        uint32_t colour = 0xFF000000u;
+        for (int i = 0; i < 4; ++i)
+            colour = over(colour, CommonSheetColour(srcX, srcY + 32 * i), 255 - 40 * i);
+        return colour;
+    };
+    Health = 1;
+    HookTargetX = 200;
+    HookTargetY = 100;
+    new HookTargetMarkTask(0, 0);
+    struct Step {
+        uint8_t Flip;
+        int SrcX; // the frame shown
+    };
+    // Frames 0 to 2 show the first frame, 3 to 5 the second.
+    const Step steps[] = {{0, 0}, {0, 0}, {1, 0}, {1, 32}};
+    for (const Step& s : steps) {
+        PlayerFlip = s.Flip;
+        scene.Step(1);
+        const int left = s.Flip ? s.SrcX : s.SrcX + 31, right = s.Flip ? s.SrcX + 31 : s.SrcX;
+        EXPECT_EQ(scene.H.Pixel(184, 84), mark(left, 128)) << int(s.Flip) << " " << s.SrcX;
+        EXPECT_EQ(scene.H.Pixel(215, 115), mark(right, 159)) << int(s.Flip) << " " << s.SrcX;
+        EXPECT_EQ(scene.H.Pixel(183, 84), 0xFF000000u);
+        EXPECT_EQ(scene.H.Pixel(184, 83), 0xFF000000u);
+        EXPECT_EQ(scene.H.Pixel(216, 116), 0xFF000000u);
+    }
+    Health = 0;
+    scene.Step(1);
+    EXPECT_EQ(scene.H.Pixel(184, 84), 0xFF000000u);
+    EXPECT_EQ(scene.H.FindTask<HookTargetMarkTask>()->DeadFlag, 1);
 }
 
 // However far the camera stands from the player, the light reads only the cells its area can hold: it finds the

@@ -123,6 +123,8 @@ TEST_F(TovikItemTaskTest, ArrowPointsFromTheScreensEdgeTowardAnItemOutOfView) {
         {900, 144, true, 512, 144, Pi / 2, 644, 0},
         // Through the top-left corner: the top edge is tried first.
         {-256, -144, true, 0, 0, -std::atan2(512.0, 288.0), 587, 0},
+        // Just below that corner the line passes left of the top edge and crosses the left one at its very top.
+        {-256, -143, true, 0, 0.5, -std::atan2(512.0, 287.0), 586, 0},
         {768, 144, true, 512, 144, Pi / 2, 512, 0},
         {767, 144, true, 512, 144, Pi / 2, 511, 32},
         {100, 100, false, 0, 0, 0, 0, 0},

@@ -1,5 +1,7 @@
 #include "screens/TovikGameOverMenuTask.h"
 
+#include "player/TovikItemTask.h"
+#include "tests/player/ScoreAttackScene.h"
 #include "tests/screens/ScreenTest.h"
 
 namespace {
@@ -105,4 +107,30 @@ TEST_F(TovikGameOverMenuTaskTest, TheCursorTurnsEveryFourFramesAndLeavingFadesTh
     Press(MenuActionMask);
     Frame(0);
     EXPECT_DOUBLE_EQ(MusicFadeStep, -255.0 / 500);
+}
+
+// Over pick-ups in the screen's corners: the dim covers the whole screen in black, and the cursor stands
+// unmirrored beside the chosen row.
+TEST(TovikGameOverMenuDrawing, DimsTheWholeScreenToBlackAndDrawsTheCursorBesideTheRow) {
+    ScoreAttackScene scene;
+    ASSERT_TRUE(scene.WaitForFadeIn());
+    new TovikItemTask(8, 8, nullptr);
+    new TovikItemTask(504, 280, nullptr);
+    scene.Step(1);
+    const uint32_t corners[] = {scene.H.Pixel(0, 0), scene.H.Pixel(511, 287)};
+    for (uint32_t c : corners)
+        ASSERT_NE(c, 0xFF000000u);
+    auto* menu = new TovikGameOverMenuTask();
+    ASSERT_TRUE(scene.H.RunUntil([&] { return menu->State == TovikGameOverMenuTask::Choosing; }, 100));
+    for (int cursor : {0, 1}) {
+        menu->Cursor = cursor;
+        scene.Step(1);
+        const int src = menu->CursorSrcX, y = 108 + 16 * cursor;
+        EXPECT_EQ(scene.H.Pixel(0, 0), 0xFF000000u);
+        EXPECT_EQ(scene.H.Pixel(511, 287), 0xFF000000u);
+        EXPECT_EQ(scene.H.Pixel(300, 200), 0xFF000000u);
+        EXPECT_EQ(scene.H.Pixel(140, y), CommonSheetColour(src, 112)) << cursor;
+        EXPECT_EQ(scene.H.Pixel(155, y + 15), CommonSheetColour(src + 15, 127)) << cursor;
+        EXPECT_EQ(scene.H.Pixel(139, y), 0xFF000000u) << cursor;
+    }
 }
