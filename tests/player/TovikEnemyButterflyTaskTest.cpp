@@ -7,12 +7,16 @@
 #include "effects/PopStrTask.h"
 #include "effects/TovikSmallExplodeEffectTask.h"
 #include "player/TovikEnemyBulletTask.h"
+#include "player/TovikItemTask.h"
+#include "tests/core/FixtureFiles.h"
 #include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -233,6 +237,26 @@ TEST_F(TovikEnemyButterflyTaskTest, BulletFliesAtThePlayersBodyCentreThroughWall
     EXPECT_EQ(bullet->Hits[0].Kind, HitKindPlayer);
 }
 
+// The shot is a circle of radius 3 about its position: a body that only touches it from outside is missed.
+TEST_F(TovikEnemyButterflyTaskTest, BulletTouchesABodyOverlappingTheCircleOfRadiusThreeAboutItsPosition) {
+    struct Case {
+        int BodyX, BodyY; // the 32 x 32 body's top-left, the shot standing at (200, 100)
+        bool Dies;
+    };
+    const Case cases[] = {{203, 90, false},  {202, 90, true},  {165, 90, false}, {166, 90, true},
+                          {190, 103, false}, {190, 102, true}, {190, 65, false}, {190, 66, true}};
+    for (const Case& c : cases) {
+        auto* bullet = new TovikEnemyBulletTask(200, 100);
+        bullet->VelX = bullet->VelY = 0.0;
+        auto* body = new BodyStandIn(c.BodyX, c.BodyY);
+        Scene.Step(2);
+        EXPECT_EQ(bullet->DeadFlag == 1, c.Dies) << c.BodyX << ", " << c.BodyY;
+        bullet->DeadFlag = 1;
+        body->DeadFlag = 1;
+        Scene.Step(1);
+    }
+}
+
 TEST_F(TovikEnemyButterflyTaskTest, BulletEndsMoreThan32PixelsOutsideTheView) {
     struct Case {
         int X, Y;
@@ -261,4 +285,47 @@ TEST_F(TovikEnemyButterflyTaskTest, DrawsItsSpriteAroundItsCentre) {
     EXPECT_EQ(Scene.H.Pixel(left, top), EtcSheetColour(16, 16));
     EXPECT_EQ(Scene.H.Pixel(left + 15, top + 15), EtcSheetColour(31, 31));
     EXPECT_EQ(Scene.H.Pixel(left - 1, top), 0xFF000000u);
+}
+
+// The shot's frames with their left halves see-through, over a pick-up: there the dark halo drawn under the shot
+// darkens the pick-up; the right halves show the shot upright, its two frames taking turns every four frames.
+TEST(TovikEnemyBulletDrawing, DrawsTheShotUprightOverADarkHaloAndAlternatesItsFramesEveryFourFrames) {
+    ScoreAttackScene scene(SceneMap{}, [](Harness& h) {
+        std::vector<uint32_t> pixels(512 * 512);
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                pixels[size_t(y) * 512 + x] =
+                    y >= 304 && y < 320 && x < 32 && x % 16 < 8 ? 0xFF000000u : CommonSheetColour(x, y);
+        WritePng(h.DataPath("graphics/common.png").string(), 512, 512, pixels.data());
+    });
+    ASSERT_TRUE(scene.WaitForFadeIn());
+    auto* item = new TovikItemTask(200, 100, nullptr);
+    auto* bullet = new TovikEnemyBulletTask(200, 100);
+    bullet->VelX = bullet->VelY = 0.0;
+    auto under = [&](int x, int y) { return CommonSheetColour(item->SrcX + x - 184, 368 + y - 84); };
+    auto darkened = [](uint32_t d, uint32_t s) {
+        auto div255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+        uint32_t out = 0xFF000000u;
+        for (int shift : {0, 8, 16}) {
+            const int c = int(d >> shift & 255) - int(div255((s >> shift & 255) * 188));
+            out |= uint32_t(std::max(c, 0)) << shift;
+        }
+        return out;
+    };
+    // The shot covers x 192..207 and y 92..107.
+    const int frames[] = {0, 0, 0, 0, 16, 16, 16, 16, 0};
+    for (int srcX : frames) {
+        scene.Step(1);
+        ASSERT_EQ(bullet->SrcX, srcX);
+        for (int y : {92, 100, 107}) {
+            EXPECT_EQ(scene.H.Pixel(191, y), under(191, y)) << y;
+            EXPECT_EQ(scene.H.Pixel(192, y), darkened(under(192, y), CommonSheetColour(32, 304 + y - 92))) << y;
+            EXPECT_EQ(scene.H.Pixel(199, y), darkened(under(199, y), CommonSheetColour(39, 304 + y - 92))) << y;
+            EXPECT_EQ(scene.H.Pixel(200, y), CommonSheetColour(srcX + 8, 304 + y - 92)) << y;
+            EXPECT_EQ(scene.H.Pixel(207, y), CommonSheetColour(srcX + 15, 304 + y - 92)) << y;
+            EXPECT_EQ(scene.H.Pixel(208, y), under(208, y)) << y;
+        }
+        EXPECT_EQ(scene.H.Pixel(200, 91), under(200, 91));
+        EXPECT_EQ(scene.H.Pixel(200, 108), under(200, 108));
+    }
 }
