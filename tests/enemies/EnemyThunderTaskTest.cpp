@@ -255,17 +255,25 @@ TEST_F(EnemyThunderTaskTest, WaveCoversEveryCellBesideAndBelowItsStartOneGenerat
     }
 }
 
-TEST_F(EnemyThunderTaskTest, WaveAtTheBottomOfTheMapLosesTheCellsBelowItAndReachesItsSide) {
-    // Started in the bottom row next to the left edge: a cell goes once its centre lies more than 16 px
-    // outside the map. From (30, 626) the cells at x -18 and y 658 are the first just past that.
-    const Cell starts[] = {{24, MapH * 16 - 8}, {30, MapH * 16 - 14}};
-    for (const Cell& start : starts) {
-        SCOPED_TRACE(testing::Message() << start.Dx << "," << start.Dy);
-        new EnemyThunderWaterRunTask(start.Dx, start.Dy, 0, 0, WaterLayer, 3);
+TEST_F(EnemyThunderTaskTest, WaveAtTheBottomOfTheMapLosesTheCellsBelowItAndReachesEitherSide) {
+    // Started in the bottom row next to the left or the right edge: a cell goes once its centre lies more than
+    // 16 px outside the map. From (30, 626) the cells at x -18 and y 658 are the first just past that; from
+    // (994, 626) the cell at x 1042.
+    struct Start {
+        int X, Y;
+        int FirstDx, LastDx;
+    };
+    const Start starts[] = {{24, MapH * 16 - 8, -2, 3},
+                            {30, MapH * 16 - 14, -2, 3},
+                            {MapW * 16 - 24, MapH * 16 - 8, -3, 2},
+                            {MapW * 16 - 30, MapH * 16 - 14, -3, 2}};
+    for (const Start& start : starts) {
+        SCOPED_TRACE(testing::Message() << start.X << "," << start.Y);
+        new EnemyThunderWaterRunTask(start.X, start.Y, 0, 0, WaterLayer, 3);
         h.RunFrames(12);
-        auto cells = WaveCells(h, start.Dx, start.Dy);
+        auto cells = WaveCells(h, start.X, start.Y);
         std::set<Cell> expected;
-        for (int dx = -2; dx <= 3; ++dx)
+        for (int dx = start.FirstDx; dx <= start.LastDx; ++dx)
             for (int dy = 0; dy <= 1; ++dy)
                 expected.insert({dx, dy});
         std::set<Cell> found;
