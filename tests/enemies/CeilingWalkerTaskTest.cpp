@@ -1,9 +1,11 @@
 // The ceiling walker on small stage maps, driven through the real frame loop.
 #include "enemies/CeilingWalkerTask.h"
 
+#include "core/Collision.h"
 #include "core/FrameState.h"
 #include "core/PlayerState.h"
 #include "core/Progress.h"
+#include "core/Scroll.h"
 #include "core/SolidBox.h"
 #include "effects/FireEffectTask.h"
 #include "enemies/EnemyArchBulletTask.h"
@@ -641,5 +643,132 @@ TEST_F(CeilingWalkerTaskTest, FloorWalkerAttacksOnlyAPlayerWithinItsReach) {
         for (EnemyArchBulletTask* b : h.Tasks<EnemyArchBulletTask>())
             b->DeadFlag = 1;
         h.RunFrames(1);
+    }
+}
+
+// Knocked down in the air it keeps its sideways speed while it rises and falls, and only once it falls faster
+// than 5.9 px a frame (the 6 of its limit) does that speed shrink by 5 % a frame.
+TEST_F(CeilingWalkerTaskTest, WalkerKnockedDownInTheAirDriftsAtFullSpeedUntilItFallsAtItsLimit) {
+    Start({23, std::vector<std::string>(18, std::string(32, '.')), {}, {}});
+    PlayerX = 100;
+    PlayerY = 40;
+    auto* walker = new CeilingWalkerTask(200, 0, 0, &Live);
+    h.RunFrames(3);
+    Strike(walker, 10);
+    struct Step {
+        int Frame;
+        double PosX, VelY;
+    };
+    const Step steps[] = {{1, 202.8, -2.1},  {21, 258.8, 5.9},   {22, 261.6, 6.0},
+                          {23, 264.26, 6.0}, {24, 266.787, 6.0}, {25, 269.18765, 6.0}};
+    int run = 0;
+    for (const Step& s : steps) {
+        h.RunFrames(s.Frame - run);
+        run = s.Frame;
+        ASSERT_EQ(walker->State, CeilingWalkerTask::KnockedDown);
+        EXPECT_NEAR(walker->PosX, s.PosX, 1e-9) << s.Frame;
+        EXPECT_NEAR(walker->VelY, s.VelY, 1e-9) << s.Frame;
+    }
+}
+
+TEST_F(CeilingWalkerTaskTest, WalkerHeadingLeftTurnsAtALedgeThatItsLeftFootFinds) {
+    // The mirror of the ledge on the right: floor from x 320, a wall at x 368..383.
+    std::vector<std::string> rows(18, std::string(32, '.'));
+    rows[16] = std::string(20, '.') + std::string(12, '#');
+    for (int r = 12; r < 16; ++r)
+        rows[r][23] = '#';
+    Start({23, rows, {}, {}});
+    PlayerX = 0;
+    Health = 0;
+    auto* walker = new CeilingWalkerTask(314, FloorY, 0, &Live);
+    h.RunFrames(MaterialiseFrames);
+    ASSERT_EQ(walker->Flip, 1);
+    std::vector<int> turns;
+    std::vector<double> xs;
+    uint8_t flip = walker->Flip;
+    for (int n = 1; n <= 90; ++n) {
+        h.RunFrames(1);
+        xs.push_back(walker->PosX);
+        ASSERT_EQ(walker->OnSurface, 1) << "it never walks off, frame " << n;
+        if (walker->Flip != flip) {
+            turns.push_back(n);
+            flip = walker->Flip;
+        }
+    }
+    EXPECT_EQ(turns, (std::vector<int>{7, 47, 87}));
+    EXPECT_EQ(xs[69], 309.0);
+    for (int n = 71; n < 87; ++n)
+        EXPECT_EQ(xs[n - 1], 308.0) << "stopped at the ledge, frame " << n;
+}
+
+TEST_F(CeilingWalkerTaskTest, BeltCarriesAWalkerUntilItsLeftFootLeavesIt) {
+    // A right-pushing belt under x 0..159; the left foot is 12 px into the walker's 48.
+    std::vector<std::string> belts(18, std::string(32, '.'));
+    belts[16] = std::string(10, 'R') + std::string(22, '.');
+    StartStageMap(h, {30, FlatFloor(), belts, {}});
+    PlayerX = 480;
+    PlayerY = 0;
+    Health = 4;
+    auto* walker = new CeilingWalkerTask(100, FloorY, 0, &Live);
+    h.RunFrames(MaterialiseFrames + 1);
+    // Frames 23 to 26. The belt moves it after its step: on frame 24 the step to 147.5 leaves the foot at x 159,
+    // still on the belt; on frame 25 the step to 149.4 takes it off.
+    const double xs[] = {146.5, 148.4, 149.4, 150.4};
+    h.RunFrames(22);
+    for (int n = 0; n < 4; ++n) {
+        h.RunFrames(1);
+        EXPECT_NEAR(walker->PosX, xs[n], 1e-9) << n + 23;
+    }
+}
+
+// Curled up (sprite x 48 or 0 of row 0) a floor walker's body is the lower 32 px of its 24-px column.
+TEST_F(CeilingWalkerTaskTest, CurledUpFloorWalkerTouchesThePlayerOnlyWithItsLowBox) {
+    Start({23, std::vector<std::string>(18, std::string(32, '.')), {}, {}});
+    auto* walker = new CeilingWalkerTask(200, 100, 0, &Live);
+    h.RunFrames(25); // walked on nothing: curling up, still at y 100
+    ASSERT_EQ(walker->State, CeilingWalkerTask::CurlUp);
+    ASSERT_EQ(walker->SrcX, 48);
+    ASSERT_EQ(walker->PosY, 100.0);
+    struct Case {
+        double Left, Top; // of a 10 x 10 body; the low box spans x 212..236, y 128..160
+        bool Touches;
+    };
+    const Case cases[] = {{215, 118.5, true}, {215, 118, false}, {215, 159.5, true}, {215, 160, false},
+                          {202.5, 140, true}, {202, 140, false}, {235.5, 140, true}, {236, 140, false}};
+    auto* body = new BodyProbe(0, 0, 10, 10);
+    for (const Case& c : cases) {
+        body->PosX = c.Left;
+        body->PosY = c.Top;
+        body->Hits[0] = HitRecord{};
+        CollideTasks();
+        EXPECT_EQ(body->Hits[0].Kind == HitKindEnemy, c.Touches) << c.Left << "," << c.Top;
+    }
+}
+
+// While it charges its lob, two pairs of filled white discs glow additively (80 each) over its two hands,
+// 5 and 10 px across, then 7 and 14, by turns every three frames. No enemy sheet here: only the glow shows.
+TEST_F(CeilingWalkerTaskTest, ChargingWalkerGlowsWithTwoDiscsOverEachHandThatPulse) {
+    Start({23, FlatFloor(), {}, {}});
+    PlayerX = 300;
+    PlayerY = FloorY;
+    auto* walker = new CeilingWalkerTask(200, FloorY, 0, &Live);
+    h.RunFrames(MaterialiseFrames + 10);
+    PlayerX = walker->PosX + 100;
+    struct Look {
+        int Frames;       // into the attack
+        int Inner, Outer; // the last pixels out from a hand's centre, along its row, in the inner and outer disc
+    };
+    const Look looks[] = {{5, -1, -1}, {6, 5, 10}, {8, 5, 10}, {9, 7, 14}, {11, 7, 14}, {12, 5, 10}};
+    int run = 0;
+    for (const Look& l : looks) {
+        h.RunFrames(l.Frames - run);
+        run = l.Frames;
+        ASSERT_EQ(walker->State, CeilingWalkerTask::Attack);
+        const int left = int(walker->PosX) + 12, right = int(walker->PosX) + 35, y = int(walker->PosY) + 8;
+        for (int d = 0; d <= 16; ++d) {
+            const uint32_t glow = d <= l.Inner ? 0xFFA0A0A0u : d <= l.Outer ? 0xFF505050u : 0xFF000000u;
+            EXPECT_EQ(h.Pixel(left - d, y), glow) << l.Frames << ": " << d << " left of the left hand";
+            EXPECT_EQ(h.Pixel(right + d, y), glow) << l.Frames << ": " << d << " right of the right hand";
+        }
     }
 }
