@@ -5,6 +5,7 @@
 #include "core/FrameState.h"
 #include "core/MapData.h"
 #include "core/PlayerState.h"
+#include "core/Scroll.h"
 #include "core/SolidBox.h"
 #include "tests/harness/Harness.h"
 
@@ -293,4 +294,145 @@ TEST_F(JumpManTest, KnockDownGivesTheCountBackOnceAndAStunMakesAJumperTallPlatfo
     EXPECT_EQ(stunned->HitY, 16);
     EXPECT_EQ(stunned->Power, 2);
     EXPECT_EQ(stunned->BoxIndex, -1);
+}
+
+// The hop goes 2 px a frame toward the side it faces, up at 6.4 under gravity 0.3: 44 frames in the air.
+TEST_F(JumpManTest, HopCarriesTheJumper88PixelsTowardTheSideItFaces) {
+    struct Case {
+        const char* name;
+        double playerX;
+        uint8_t flip;
+        double dx; // a frame
+    } cases[] = {{"player right", 420.0, 0, 2.0}, {"player left", 160.0, 1, -2.0}};
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* jumper = new JumpManTask(300, int(OnFloorY), JumpManTask::PlacedByMap, nullptr, nullptr, nullptr, 0);
+        PlacePlayer(c.playerX, OnFloorY);
+        ASSERT_TRUE(h.RunUntil([&] { return jumper->State == JumpManTask::Hop; }, 400));
+        EXPECT_EQ(jumper->Flip, c.flip);
+        h.RunFrames(19);
+        EXPECT_EQ(jumper->PosX, 300.0);
+        struct Step {
+            int Frame; // of the flight
+            double Y;
+            bool OnSurface;
+        };
+        const Step steps[] = {{1, 201.6, false}, {22, 136.5, false}, {43, 203.7, false}, {44, 208.0, true}};
+        int run = 0;
+        for (const Step& s : steps) {
+            h.RunFrames(s.Frame - run);
+            run = s.Frame;
+            EXPECT_EQ(jumper->PosX, 300.0 + c.dx * s.Frame) << s.Frame;
+            EXPECT_NEAR(jumper->PosY, s.Y, 1e-9) << s.Frame;
+            EXPECT_EQ(jumper->OnSurface != 0, s.OnSurface) << s.Frame;
+        }
+        h.RunFrames(5);
+        EXPECT_EQ(jumper->PosX, 300.0 + c.dx * 44) << "it stops where it lands";
+        jumper->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+// At frame 12 of its cycle a jumper crouches instead of getting ready when the player is more than 64 px below
+// its top and less than 112 px to either side.
+TEST_F(JumpManTest, JumperCrouchesOnlyForAPlayerWellBelowAndNear) {
+    struct Case {
+        double dx, dy; // player's position from the jumper's
+        int srcX;
+    } cases[] = {{0, 65, 96}, {0, 64, 48}, {111, 80, 96}, {112, 80, 48}, {-111, 80, 96}, {-112, 80, 48}};
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        auto* jumper = new JumpManTask(300, int(OnFloorY), JumpManTask::PlacedByMap, nullptr, nullptr, nullptr, 0);
+        PlacePlayer(300.0 + c.dx, OnFloorY + c.dy);
+        ASSERT_TRUE(h.RunUntil([&] { return jumper->OnSurface != 0 || jumper->Frame > 200; }, 400));
+        ASSERT_TRUE(h.RunUntil([&] { return jumper->Frame % 90 == 13; }, 100));
+        EXPECT_EQ(jumper->SrcX, c.srcX);
+        jumper->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+// A jumper placed high (record P1 4) may stand anywhere sideways and far above the view, which ends the others;
+// both go once more than 128 px below it. Deep under the floor nothing moves it.
+TEST_F(JumpManTest, JumperPlacedHighLeavesOnlyFarAboveOrBelowTheView) {
+    struct Case {
+        int x, y, kind;
+        bool gone;
+    } cases[] = {
+        {300, -192, JumpManTask::PlacedHigh, false},  {300, -193, JumpManTask::PlacedHigh, true},
+        {300, -193, JumpManTask::PlacedByMap, false}, {700, 100, JumpManTask::PlacedHigh, false},
+        {700, 100, JumpManTask::PlacedByMap, true},   {-177, 100, JumpManTask::PlacedHigh, false},
+        {-177, 100, JumpManTask::PlacedByMap, true},  {-176, 100, JumpManTask::PlacedByMap, false},
+        {300, 416, JumpManTask::PlacedHigh, false},   {300, 417, JumpManTask::PlacedHigh, true},
+    };
+    Start();
+    ASSERT_EQ(ScrollX, 0);
+    ASSERT_EQ(ScrollY, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " kind " << c.kind);
+        auto* jumper = new JumpManTask(c.x, c.y, c.kind, nullptr, nullptr, nullptr, 0);
+        h.RunFrames(1);
+        EXPECT_EQ(jumper->DeadFlag != 0, c.gone);
+        jumper->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+// Its centre level with the player's is in front of neither side: it never hops and keeps turning.
+TEST_F(JumpManTest, PlayerCentredOnTheJumperIsInFrontOfNeitherSide) {
+    Start();
+    auto* jumper = new JumpManTask(300, int(OnFloorY), JumpManTask::PlacedByMap, nullptr, nullptr, nullptr, 0);
+    PlacePlayer(308.0, OnFloorY); // centre 324, the jumper's 300 + 24
+    int turns = 0;
+    uint8_t flip = jumper->Flip;
+    for (int n = 0; n < 400; ++n) {
+        h.RunFrames(1);
+        ASSERT_EQ(jumper->State, JumpManTask::Ground) << n;
+        turns += jumper->Flip != flip;
+        flip = jumper->Flip;
+    }
+    EXPECT_GE(turns, 4);
+}
+
+// Stunned in mid-hop it hangs where it was hit; freed, it drops straight down.
+TEST_F(JumpManTest, JumperStunnedInTheAirDropsStraightDownWhenFreed) {
+    Start();
+    auto* jumper = new JumpManTask(300, int(OnFloorY), JumpManTask::PlacedByMap, nullptr, nullptr, nullptr, 0);
+    PlacePlayer(420.0, OnFloorY);
+    ASSERT_TRUE(h.RunUntil([&] { return jumper->State == JumpManTask::Hop; }, 400));
+    h.RunFrames(19 + 10);
+    ASSERT_EQ(jumper->PosX, 320.0);
+    const double y = jumper->PosY;
+    Harness::FeedHit(jumper, Attack(20));
+    h.RunFrames(60);
+    EXPECT_EQ(jumper->State, EnemyStunned);
+    EXPECT_EQ(jumper->PosY, y);
+    h.RunFrames(1);
+    ASSERT_EQ(jumper->State, JumpManTask::Ground);
+    ASSERT_TRUE(Land(jumper));
+    EXPECT_EQ(jumper->PosX, 320.0);
+    EXPECT_EQ(jumper->PosY, OnFloorY);
+}
+
+// A knock-down that pushes it flat along the floor moves it one step, and there it lies and burns.
+TEST_F(JumpManTest, JumperKnockedFlatAlongTheFloorMovesOneStepAndLiesThere) {
+    Start();
+    auto* jumper = new JumpManTask(300, int(OnFloorY), JumpManTask::PlacedByMap, nullptr, nullptr, nullptr, 0);
+    PlacePlayer(40.0, OnFloorY);
+    ASSERT_TRUE(Land(jumper));
+    HitRecord thrown = Attack(23);
+    thrown.PointX = 3.0; // the knock-back this attack carries
+    thrown.PointY = 0.0;
+    Harness::FeedHit(jumper, thrown);
+    h.RunFrames(1);
+    ASSERT_EQ(jumper->State, EnemyKnockedDown);
+    EXPECT_EQ(jumper->PosX, 303.0);
+    for (int n = 0; n < 30; ++n) {
+        h.RunFrames(1);
+        EXPECT_EQ(jumper->PosX, 303.0) << n;
+        EXPECT_EQ(jumper->PosY, OnFloorY) << n;
+    }
+    EXPECT_EQ(jumper->State, EnemyBurnOut);
 }
