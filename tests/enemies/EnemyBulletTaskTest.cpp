@@ -3,11 +3,15 @@
 #include "core/FrameState.h"
 #include "core/Scroll.h"
 #include "core/TaskTables.h"
+#include "tests/enemies/StageEnemyFixture.h"
+#include "tests/gimmicks/GimmickScene.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 class EnemyBulletTaskTest : public ::testing::Test {
@@ -134,25 +138,29 @@ TEST_F(EnemyBulletTaskTest, AnimatesByKindAndOnlyKinds20To22LeaveTrailsEveryFour
     struct Case {
         int Kind;
         int SrcY;
-        int SrcX[8]; // after updates 1..8 (frames 0..7)
-        int Trails;  // after 8 updates
+        int SrcX[13]; // after updates 1..13 (frames 0..12)
+        std::vector<int> TrailFrames;
     };
     const Case cases[] = {
-        {0, 112, {0, 0, 0, 16, 16, 16, 32, 32}, 0},
-        {11, 112, {128, 128, 128, 144, 144, 144, 160, 160}, 0},
-        {20, 192, {0, 0, 16, 16, 32, 32, 48, 48}, 2},
-        {21, 192, {64, 64, 80, 80, 96, 96, 112, 112}, 2},
+        {0, 112, {0, 0, 0, 16, 16, 16, 32, 32, 32, 48, 48, 48, 0}, {}},
+        {11, 112, {128, 128, 128, 144, 144, 144, 160, 160, 160, 176, 176, 176, 128}, {}},
+        {20, 192, {0, 0, 16, 16, 32, 32, 48, 48, 32, 32, 16, 16, 0}, {0, 4, 8, 12}},
+        {21, 192, {64, 64, 80, 80, 96, 96, 112, 112, 96, 96, 80, 80, 64}, {0, 4, 8, 12}},
     };
     for (const Case& c : cases) {
         Reset();
         auto* bullet = new EnemyBulletTask(100, 100, 0.5, c.Kind, 0, Pi);
         EXPECT_EQ(bullet->SrcY, c.SrcY);
         EXPECT_DOUBLE_EQ(bullet->GlowScale, 0.6);
-        for (int n = 0; n < 8; ++n) {
+        std::vector<int> trailFrames;
+        for (int n = 0; n < 13; ++n) {
+            const int trails = TaskCounts[TableGeneral];
             bullet->Update();
             EXPECT_EQ(bullet->SrcX, c.SrcX[n]) << "kind " << c.Kind << " frame " << n;
+            if (TaskCounts[TableGeneral] > trails)
+                trailFrames.push_back(n);
         }
-        EXPECT_EQ(TaskCounts[TableGeneral], c.Trails) << "kind " << c.Kind;
+        EXPECT_EQ(trailFrames, c.TrailFrames) << "kind " << c.Kind;
     }
 }
 
@@ -163,9 +171,51 @@ TEST_F(EnemyBulletTaskTest, AnimationOfKinds20To22RunsUpAndBackDown) {
 }
 
 TEST_F(EnemyBulletTaskTest, UnsupportedKindKeepsTheCornerSpriteAndNoHalo) {
-    auto* bullet = new EnemyBulletTask(100, 100, 1.0, 5, 0, 0.0);
-    bullet->Update();
-    EXPECT_EQ(bullet->SrcX, 0);
-    EXPECT_EQ(bullet->SrcY, 0);
-    EXPECT_EQ(bullet->GlowScale, 0.0);
+    for (int kind : {2, 5, 19, 23}) {
+        Reset();
+        auto* bullet = new EnemyBulletTask(100, 100, 1.0, kind, 0, 0.0);
+        for (int n = 0; n < 5; ++n)
+            bullet->Update();
+        EXPECT_EQ(bullet->SrcX, 0) << kind;
+        EXPECT_EQ(bullet->SrcY, 0) << kind;
+        EXPECT_EQ(bullet->GlowScale, 0.0) << kind;
+        EXPECT_EQ(TaskCounts[TableGeneral], 0) << kind << ": no trail";
+    }
+}
+
+namespace {
+// A texel added at parameter p over a pixel, as the compositor rounds it.
+uint32_t Added(uint32_t pixel, uint32_t texel, uint32_t p) {
+    auto div255 = [](uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    uint32_t out = 0xFF000000u;
+    for (int shift : {16, 8, 0})
+        out |= std::min(255u, (pixel >> shift & 0xFF) + div255((texel >> shift & 0xFF) * p)) << shift;
+    return out;
+}
+} // namespace
+
+// Through the real frame loop with a common sheet whose every pixel names its source, over black.
+TEST(EnemyBulletTaskDrawing, RoundBulletAddsItsHighlightOverItsSpriteAndAnimatedOneLeavesAFadingTrail) {
+    using namespace StageEnemyFixture;
+    Harness h;
+    WriteCoordinateSheet(h, "common");
+    StartStageMap(h, {23, {}, {}, {}});
+    new EnemyBulletTask(300, 150, 0.0, 0, 0, 0.0);      // still, sprite (0, 112), highlight (64, 112)
+    new EnemyBulletTask(100, 200, 20.0, 20, 0, Pi / 2); // 20 px a frame to the right, sprite (0, 192)
+    h.RunFrames(1);
+    ASSERT_EQ(ScrollX, 0);
+    ASSERT_EQ(ScrollY, 0);
+    for (auto [dx, dy] : {std::pair{-8, -8}, {7, -8}, {-8, 7}, {7, 7}, {0, 0}, {3, -5}}) {
+        const uint32_t sprite = SheetPixel(8 + dx, 120 + dy), highlight = SheetPixel(72 + dx, 120 + dy);
+        EXPECT_EQ(h.Pixel(300 + dx, 150 + dy), Added(sprite, highlight, 255)) << dx << "," << dy;
+    }
+    for (auto [dx, dy] : {std::pair{-9, 0}, {8, 0}, {0, -9}, {0, 8}})
+        EXPECT_EQ(h.Pixel(300 + dx, 150 + dy), 0xFF000000u) << dx << "," << dy;
+
+    // The trail image of its first frame stays where it started, already a step shrunk (0.95) and faded (152).
+    EXPECT_EQ(h.Pixel(100, 200), Added(0xFF000000u, SheetPixel(8, 200), 152));
+    EXPECT_EQ(h.Pixel(92, 192), Added(0xFF000000u, SheetPixel(0, 192), 152));
+    EXPECT_EQ(h.Pixel(107, 207), Added(0xFF000000u, SheetPixel(15, 207), 152));
+    for (auto [dx, dy] : {std::pair{-9, 0}, {8, 0}, {0, -9}, {0, 8}})
+        EXPECT_EQ(h.Pixel(100 + dx, 200 + dy), 0xFF000000u) << dx << "," << dy;
 }
