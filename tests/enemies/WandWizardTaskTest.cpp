@@ -13,10 +13,13 @@
 #include "platform/Platform.h"
 #include "tests/enemies/GroundMap.h"
 #include "tests/enemies/StageEnemyFixture.h"
+#include "tests/gimmicks/GimmickScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -400,5 +403,70 @@ TEST(WandWizardTask, TheWandFlashesBesideTheWizardOnTheSideItCastsTo) {
         // The straight-cast flash (240, 0) 16 x 48, mirrored when it faces left.
         EXPECT_EQ(h.Pixel(x + c.FlashX, y + 5), StageEnemyFixture::SheetPixel(240 + c.Mirror, 5));
         EXPECT_EQ(h.Pixel(x + c.FlashX + 15, y + 40), StageEnemyFixture::SheetPixel(240 + 15 - c.Mirror, 40));
+    }
+}
+
+// Over a grey backdrop. With the shot's sprite rows see-through (black in the sheet) only its dark halo shows:
+// the 32-px square at (80, 64) shrunk to 0.7 and taken off at half strength.
+TEST(WandWizardTask, MagicShotSpriteIsSeeThroughWhereItsSheetIsBlackOverAHaloShrunkToSevenTenths) {
+    Harness h;
+    std::vector<std::pair<int, int>> holes;
+    for (int y = 88; y < 112; ++y)
+        for (int x = 144; x < 240; ++x)
+            holes.push_back({x, y});
+    WriteCoordinateSheet(h, "common", 256, 256, holes);
+    StageEnemyFixture::StartStageMap(h, {23, {}, {}, {}});
+    const uint32_t grey = 0xFFC8C8C8u;
+    new Backdrop(200, 200, 200);
+    new EnemyMagicBulletTask(300, 150, 0.0, 0.0); // still
+    h.RunFrames(1);
+    ASSERT_EQ(ScrollX, 0);
+    ASSERT_EQ(ScrollY, 0);
+    auto halo = [&](int dx, int dy) {
+        const int u = int((dx + 0.5) * (1.0 / 0.7) + 16.0), v = int((dy + 0.5) * (1.0 / 0.7) + 16.0);
+        return Subtracted(grey, SheetTexel(80 + u, 64 + v), 128);
+    };
+    for (auto [dx, dy] : {std::pair{-10, 0}, {9, 0}, {0, -10}, {0, 9}, {-10, -10}, {9, 9}, {0, 0}, {5, -7}})
+        EXPECT_EQ(h.Pixel(300 + dx, 150 + dy), halo(dx, dy)) << dx << "," << dy;
+    // Its outermost pixels sample the square's edge texels (which one rounding decides), the next are untouched.
+    for (auto [dx, dy] : {std::pair{-11, 0}, {10, 0}, {0, -11}, {0, 10}})
+        EXPECT_NE(h.Pixel(300 + dx, 150 + dy), grey) << dx << "," << dy;
+    for (auto [dx, dy] : {std::pair{-12, 0}, {11, 0}, {0, -12}, {0, 11}})
+        EXPECT_EQ(h.Pixel(300 + dx, 150 + dy), grey) << dx << "," << dy;
+}
+
+// Its 24-px sprite over everything else, brightened by a second additive pass four frames in eight.
+TEST(WandWizardTask, MagicShotDrawsItsPictureDoubledByAnAdditivePassEveryOtherFourFrames) {
+    using StageEnemyFixture::SheetPixel;
+    Harness h;
+    StageEnemyFixture::WriteCoordinateSheet(h, "common");
+    StageEnemyFixture::StartStageMap(h, {23, {}, {}, {}});
+    auto* shot = new EnemyMagicBulletTask(100, 150, 0.0, 3.5); // straight right: angle 0
+    auto doubled = [](uint32_t texel) {
+        uint32_t out = 0xFF000000u;
+        for (int shift : {16, 8, 0})
+            out |= std::min(255u, 2 * (texel >> shift & 0xFF)) << shift;
+        return out;
+    };
+    struct Look {
+        int Frames;
+        int SrcX;
+        bool Doubled;
+    };
+    // The picture follows the frame it updated on, the pass the frame it was counted to: a frame apart.
+    const Look looks[] = {{1, 144, true},  {3, 144, true}, {4, 144, false}, {5, 168, false},
+                          {7, 168, false}, {8, 168, true}, {9, 144, true},  {12, 144, false}};
+    int run = 0;
+    for (const Look& l : looks) {
+        h.RunFrames(l.Frames - run);
+        run = l.Frames;
+        const int x = int(shot->PosX);
+        ASSERT_EQ(x, int(100 + 3.5 * l.Frames));
+        for (auto [dx, dy] : {std::pair{-12, -12}, {11, -12}, {-12, 11}, {11, 11}, {2, -3}}) {
+            const uint32_t texel = SheetPixel(l.SrcX + 12 + dx, 100 + dy);
+            EXPECT_EQ(h.Pixel(x + dx, 150 + dy), l.Doubled ? doubled(texel) : texel)
+                << l.Frames << ": " << dx << "," << dy;
+        }
+        EXPECT_NE(h.Pixel(x + 12, 150), SheetPixel(l.SrcX + 24, 100)) << "nothing of the sheet past its right edge";
     }
 }
