@@ -11,6 +11,7 @@
 #include "core/TaskTables.h"
 #include "effects/SplashWaterfallTask.h"
 #include "tests/enemies/WaterfallScene.h"
+#include "tests/gimmicks/GimmickScene.h"
 
 #include <cmath>
 #include <numbers>
@@ -318,4 +319,98 @@ TEST_F(SwordTailTest, DuringABossFightALiveFishWhollyOutsideTheViewDiesAtOnce) {
         h.RunFrames(1);
     }
     BossFight = 0;
+}
+
+// With the player far below, the strip's bottom decides: full speed until it is past y 272 (80 above the
+// bottom), then 8 % slower a frame until below 0.3, where it stops.
+TEST_F(SwordTailTest, SilhouetteBrakesEightPercentAFramePastItsMarkAndStopsBelowAThirdOfAPixel) {
+    PlacePlayer(84, 1000); // centre straight below it: it never turns
+    auto* shape = new SwordTailInWaterfallTask(100, -32, 0, 352, 20, nullptr);
+    struct Step {
+        int Frame;
+        double Y, VelY;
+        int32_t State;
+    };
+    const Step steps[] = {{61, 273.0, 5.0, 0},       {62, 277.6, 4.6, 0},       {63, 281.832, 4.232, 0},
+                          {72, 307.5209, 1.9982, 0}, {94, 326.8300, 0.3191, 0}, {95, 326.8300, 0.0, 1}};
+    int run = 0;
+    for (const Step& s : steps) {
+        h.RunFrames(s.Frame - run);
+        run = s.Frame;
+        EXPECT_NEAR(shape->PosY, s.Y, 1e-4) << s.Frame;
+        EXPECT_NEAR(shape->VelY, s.VelY, 1e-4) << s.Frame;
+        EXPECT_EQ(shape->State, s.State) << s.Frame;
+        EXPECT_EQ(shape->Angle, 0.0);
+    }
+}
+
+// It brakes once it is past the player's height less 32 and its own random offset, but never within 64 px of
+// the strip's top.
+TEST_F(SwordTailTest, SilhouetteBrakesNearThePlayersHeightButNotNearTheStripTop) {
+    struct Case {
+        int TopY, Offset;
+        int FirstSlowFrame;
+        double Y; // after that frame
+    } cases[] = {{0, -20, 38, 157.6}, {0, 0, 42, 177.6}, {100, -20, 41, 172.6}};
+    PlacePlayer(84, 200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.TopY << " " << c.Offset);
+        auto* shape = new SwordTailInWaterfallTask(100, -32, c.TopY, 1000, 20, nullptr);
+        shape->HeightOffset = c.Offset; // a random draw from -64 to 0
+        h.RunFrames(c.FirstSlowFrame - 1);
+        EXPECT_EQ(shape->VelY, 5.0);
+        h.RunFrames(1);
+        EXPECT_NEAR(shape->VelY, 4.6, 1e-9);
+        EXPECT_NEAR(shape->PosY, c.Y, 1e-9);
+        shape->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+// The fish comes out only within 80 px of the view's sides, with a splash 32 px up and left of it.
+TEST_F(SwordTailTest, SilhouetteLeavesTheWaterOnlyWithin80PixelsOfTheViewSides) {
+    struct Case {
+        int X;
+        bool Fish;
+    } cases[] = {{591, true}, {592, false}, {-79, true}, {-80, false}};
+    PlacePlayer(400, 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.X);
+        auto* shape = new SwordTailInWaterfallTask(c.X, -32, 0, 352, 20, nullptr);
+        ASSERT_TRUE(h.RunUntil([&] { return shape->DeadFlag != 0; }, 200));
+        const double y = shape->PosY;
+        auto fish = LiveFish(h);
+        ASSERT_EQ(fish.size(), c.Fish ? 1u : 0u);
+        auto* splash = h.FindTask<SplashWaterfallTask>();
+        ASSERT_EQ(splash != nullptr, c.Fish);
+        if (c.Fish) {
+            EXPECT_EQ(splash->PosX, c.X - 32);
+            EXPECT_EQ(splash->PosY, int(y) - 32);
+            fish[0]->DeadFlag = 1;
+            splash->DeadFlag = 1;
+        }
+        h.RunFrames(1);
+    }
+}
+
+// A black silhouette at alpha 80, cut to its strip: over a grey backdrop it darkens the 64-px square it covers.
+TEST(SwordTailDrawing, SilhouetteIsADarkSquareCutToItsStrip) {
+    Harness h;
+    Start(h, {32, 18, 0, 0, 23, false, {"enemy8"}});
+    PlacePlayer(84, 1000);
+    const uint32_t grey = 0xFFC8C8C8u, shade = 0xFF898989u; // 200 x 175 / 255
+    new Backdrop(200, 200, 200);
+    new SwordTailInWaterfallTask(100, 68, 100, 300, 20, nullptr);  // after a frame at y 73: rows 41..104
+    new SwordTailInWaterfallTask(300, 230, 100, 250, 20, nullptr); // braking at once: y 234.6, rows 202..265
+    h.RunFrames(1);
+    struct Probe {
+        int X, Y;
+        uint32_t Colour;
+    } probes[] = {
+        {100, 99, grey},   {100, 100, shade}, {100, 104, shade}, {100, 105, grey},  {67, 102, grey},   {68, 102, shade},
+        {131, 102, shade}, {132, 102, grey},  {300, 201, grey},  {300, 202, shade}, {300, 249, shade}, {300, 250, grey},
+        {268, 230, shade}, {267, 230, grey},  {331, 230, shade}, {332, 230, grey},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(h.Pixel(p.X, p.Y), p.Colour) << p.X << "," << p.Y;
 }
