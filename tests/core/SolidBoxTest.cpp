@@ -135,6 +135,8 @@ TEST_F(BoxesOnAMap, MovingBoxesStopAtTiles) {
         {50, 100, 16, 32, -5, 0, 48, 100, ContactLeftWall},
         {78, 125, 16, 32, 3, 5, 79, 128, ContactFloor | ContactRightWall},
         {64, 100, 16, 32, 0, 0, 64, 100, 0},
+        {80, 100, 16, 32, 0, 0, 80, 100, 0}, // standing still with the right edge in the wall: left there
+        {47, 100, 16, 32, 0, 0, 47, 100, 0}, // and with the left edge in the other wall
     };
     for (const Move& m : cases) {
         double nx = -1, ny = -1;
@@ -301,21 +303,31 @@ TEST(CarryPlayerTest, HandsThePlatformsMotionToTheRiderClimberHangerOrHolder) {
         int state;
         uint8_t onGround, clinging;
         int handX, handY;
+        double dx, dy; // the platform's motion this frame
         double pushX, pushY;
     } cases[] = {
-        // The platform is (100, 100) 48x16 and moves by (2, 3).
-        {"riding", 110, 68, 0, 1, 0, 0, 0, 2, 4},
-        {"riding while running", 110, 82, 5, 1, 0, 0, 0, 2, 4},
-        {"not on the ground", 110, 68, 0, 0, 0, 0, 0, 0, 0},
-        {"riding too high", 110, 64, 0, 1, 0, 0, 0, 0, 0},
-        {"clinging to the left side", 76, 90, 1, 0, 0, 0, 0, 3, 3},
-        {"clinging to the right side", 150, 90, 1, 0, 0, 0, 0, 2, 3},
-        {"holding on from too far", 60, 90, 1, 0, 0, 0, 0, 0, 0},
-        {"hanging under it", 110, 110, 3, 0, 0, 0, 0, 2, 3},
-        {"holding it", 110, 130, 9, 0, 0, 120, 110, 2, 3},
-        {"holding it with the hand outside", 110, 130, 9, 0, 0, 160, 110, 0, 0},
-        {"25 pixels left of it", 59, 68, 0, 1, 0, 0, 0, 0, 0},
-        {"a state that is carried by nothing", 110, 68, 2, 1, 0, 0, 0, 0, 0},
+        // The platform is (100, 100) 48x16.
+        {"riding", 110, 68, 0, 1, 0, 0, 0, 2, 3, 2, 4}, // a sinking platform pulls one more pixel down
+        {"riding a rising platform", 110, 68, 0, 1, 0, 0, 0, 2, -3, 2, -3},
+        {"riding a platform sliding left", 110, 68, 0, 1, 0, 0, 0, -2, 0, -2, 0},
+        {"riding while running", 110, 82, 5, 1, 0, 0, 0, 2, 3, 2, 4},
+        {"not on the ground", 110, 68, 0, 0, 0, 0, 0, 2, 3, 0, 0},
+        {"riding too high", 110, 64, 0, 1, 0, 0, 0, 2, 3, 0, 0},
+        {"clinging to the left side", 76, 90, 1, 0, 0, 0, 0, 2, 3, 3, 3},
+        {"clinging to the left side as it moves away", 76, 90, 1, 0, 0, 0, 0, -2, -3, -2, -3},
+        {"clinging to the right side", 150, 90, 1, 0, 0, 0, 0, 2, 3, 2, 3},
+        {"clinging to the right side as it moves away", 150, 90, 1, 0, 0, 0, 0, -2, 3, -3, 3},
+        {"clinging 17 pixels right of it", 157, 90, 1, 0, 0, 0, 0, 2, 3, 2, 3},
+        {"clinging 18 pixels right of it", 158, 90, 1, 0, 0, 0, 0, 2, 3, 0, 0},
+        {"clinging 17 pixels left of it", 75, 90, 1, 0, 0, 0, 0, 2, 3, 3, 3},
+        {"clinging 18 pixels left of it", 74, 90, 1, 0, 0, 0, 0, 2, 3, 0, 0},
+        {"holding on from too far", 60, 90, 1, 0, 0, 0, 0, 2, 3, 0, 0},
+        {"hanging under it", 110, 110, 3, 0, 0, 0, 0, 2, 3, 2, 3},
+        {"hanging under a rising platform", 110, 110, 3, 0, 0, 0, 0, 2, -3, 2, -4},
+        {"holding it", 110, 130, 9, 0, 0, 120, 110, 2, 3, 2, 3},
+        {"holding it with the hand outside", 110, 130, 9, 0, 0, 160, 110, 2, 3, 0, 0},
+        {"25 pixels left of it", 59, 68, 0, 1, 0, 0, 0, 2, 3, 0, 0},
+        {"a state that is carried by nothing", 110, 68, 2, 1, 0, 0, 0, 2, 3, 0, 0},
     };
     for (const Case& c : cases) {
         PlayerX = c.x;
@@ -328,7 +340,7 @@ TEST(CarryPlayerTest, HandsThePlatformsMotionToTheRiderClimberHangerOrHolder) {
         PlayerHandX = c.handX;
         PlayerHandY = c.handY;
         PushX = PushY = 0;
-        CarryPlayer(100, 100, 48, 16, 2, 3, 0);
+        CarryPlayer(100, 100, 48, 16, c.dx, c.dy, 0);
         EXPECT_EQ(PushX, c.pushX) << c.what;
         EXPECT_EQ(PushY, c.pushY) << c.what;
     }
