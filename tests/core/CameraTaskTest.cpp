@@ -69,7 +69,7 @@ TEST_F(CameraFollow, CatchesUpThirteenPixelsAFrameUntilThePlayerIsCentred) {
 TEST_F(CameraFollow, ModesLookFurtherDown) {
     struct Case {
         int mode, lookY, cameraY;
-    } cases[] = {{0, -16, 0}, {2, 0, 13}, {4, 16, 13}, {-3, -40, 0}};
+    } cases[] = {{0, -16, 0}, {2, 0, 13}, {4, 16, 13}, {-3, -40, 0}, {-4, -48, 0}};
     for (const Case& c : cases) {
         Current().CameraY = 0;
         CameraMode = c.mode;
@@ -131,13 +131,18 @@ TEST_F(CameraFollow, PansToAPointOverThirtyFrames) {
 }
 
 TEST_F(CameraFollow, OtherModesKeepTheLastStep) {
-    PlacePlayer(456, 128);
-    Camera->Update();
-    ASSERT_EQ(Camera->StepX, 13);
-    CameraMode = 7;
-    PlacePlayer(0, 128);
-    Camera->Update();
-    EXPECT_EQ(Current().CameraX, 26);
+    for (int mode : {-5, 6, 7}) {
+        Current().CameraX = 0;
+        CameraMode = 0;
+        PlacePlayer(456, 128);
+        Camera->Update();
+        ASSERT_EQ(Camera->StepX, 13);
+        CameraMode = mode;
+        PlacePlayer(0, 128);
+        Camera->Update();
+        EXPECT_EQ(Current().CameraX, 26) << mode;
+        EXPECT_EQ(Camera->LookY, -16) << mode;
+    }
 }
 
 TEST(ScrollTo, ParallaxDividesTheCameraPosition) {

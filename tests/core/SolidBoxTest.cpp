@@ -308,6 +308,7 @@ TEST(CarryPlayerTest, HandsThePlatformsMotionToTheRiderClimberHangerOrHolder) {
     } cases[] = {
         // The platform is (100, 100) 48x16.
         {"riding", 110, 68, 0, 1, 0, 0, 0, 2, 3, 2, 4}, // a sinking platform pulls one more pixel down
+        {"riding a platform sinking one pixel", 110, 68, 0, 1, 0, 0, 0, 0, 1, 0, 2},
         {"riding a rising platform", 110, 68, 0, 1, 0, 0, 0, 2, -3, 2, -3},
         {"riding a platform sliding left", 110, 68, 0, 1, 0, 0, 0, -2, 0, -2, 0},
         {"riding while running", 110, 82, 5, 1, 0, 0, 0, 2, 3, 2, 4},
@@ -317,6 +318,8 @@ TEST(CarryPlayerTest, HandsThePlatformsMotionToTheRiderClimberHangerOrHolder) {
         {"clinging to the left side as it moves away", 76, 90, 1, 0, 0, 0, 0, -2, -3, -2, -3},
         {"clinging to the right side", 150, 90, 1, 0, 0, 0, 0, 2, 3, 2, 3},
         {"clinging to the right side as it moves away", 150, 90, 1, 0, 0, 0, 0, -2, 3, -3, 3},
+        {"centred on its left edge", 92, 90, 1, 0, 0, 0, 0, 2, 3, 0, 0},
+        {"centred on its right edge", 140, 90, 1, 0, 0, 0, 0, 2, 3, 0, 0},
         {"clinging 17 pixels right of it", 157, 90, 1, 0, 0, 0, 0, 2, 3, 2, 3},
         {"clinging 18 pixels right of it", 158, 90, 1, 0, 0, 0, 0, 2, 3, 0, 0},
         {"clinging 17 pixels left of it", 75, 90, 1, 0, 0, 0, 0, 2, 3, 3, 3},
