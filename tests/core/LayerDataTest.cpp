@@ -58,6 +58,31 @@ TEST(LayerTiles, EdgeCellsExtendOutwardUpTo1200Pixels) {
         EXPECT_EQ(layer->GetTile(c.sx, c.sy, false, c.noExtension), c.tile) << c.sx << "," << c.sy;
 }
 
+TEST(LayerTiles, ALayerHasCellsOnlyWhenBothSidesAreSetAndTheyFitTheArray) {
+    struct Case {
+        int width, height;
+        bool cells;
+    } cases[] = {
+        {1, 1, true},
+        {0, 3, false},
+        {3, 0, false},
+        {-1, 3, false},
+        {LayerMaxTiles, 1, true},
+        {LayerMaxTiles / 2, 3, false},
+    };
+    for (const Case& c : cases) {
+        auto layer = std::make_unique<LayerData>();
+        layer->Width = c.width;
+        layer->Height = c.height;
+        layer->Tiles[0] = 7;
+        EXPECT_EQ(layer->HasCells(), c.cells) << c.width << "x" << c.height;
+        // Without cells, nothing is read or written, not even through the edge extension.
+        EXPECT_EQ(layer->GetTile(0, 0, false, false), c.cells ? 7 : 0) << c.width << "x" << c.height;
+        layer->SetTile(0, 0, 9);
+        EXPECT_EQ(layer->Tiles[0], c.cells ? 9 : 7) << c.width << "x" << c.height;
+    }
+}
+
 TEST(LayerTiles, PositionsAreRelativeToTheLayersScroll) {
     auto layer = NumberedLayer();
     layer->ScrollX = 16;
