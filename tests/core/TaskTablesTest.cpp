@@ -146,6 +146,16 @@ TEST_F(TaskTablesTest, TheGeneralTableKeepsRoomForTheTasksTheGameNeedsToMoveOn) 
     EXPECT_EQ((new Probe(TableGeneral, -2))->TaskTable, 255);
 }
 
+TEST_F(TaskTablesTest, ATableNumberPastTheLastTableFilesNothing) {
+    for (int table : {TaskTableCount, 255}) {
+        Probe unfiled(255, 7);
+        EXPECT_FALSE(unfiled.CharRegist(uint8_t(table))) << table;
+        EXPECT_EQ(unfiled.TaskTable, 255) << table;
+        EXPECT_EQ(unfiled.TaskSlot, -1) << table;
+        EXPECT_EQ(RefusedTaskCount(), 0u) << table; // not kept as refused either: nobody filed it
+    }
+}
+
 TEST_F(TaskTablesTest, DiscardingARefusedTaskDeletesItOnce) {
     int deletions = 0;
     for (int i = 0; i < TaskTableSize; ++i)
@@ -196,6 +206,36 @@ TEST_F(TaskTablesTest, AKeptSwitchDeletesOnlyTasksWithoutThePersistFlag) {
     EXPECT_FALSE(DeletingAllTasks());
     DeleteAllTasks();
     EXPECT_EQ(deletions, 2 + TaskTableSize + 1 + 3);
+}
+
+TEST_F(TaskTablesTest, DeletingAllTasksEmptiesEveryTable) {
+    int deletions = 0;
+    for (int table = 0; table < TaskTableCount; ++table)
+        new Probe(uint8_t(table), table, &deletions);
+    DeleteAllTasks();
+    EXPECT_EQ(deletions, TaskTableCount);
+    for (int table = 0; table < TaskTableCount; ++table)
+        EXPECT_EQ(TaskCounts[table], 0) << table;
+}
+
+TEST_F(TaskTablesTest, DrawListsAreDrawnFromTheBackListToList1AndTheInvisibleListNever) {
+    struct Recorder : IDraw {
+        std::vector<int>* Order;
+        int Id;
+        Recorder(std::vector<int>* order, int id) : Order(order), Id(id) {}
+        void Draw() override { Order->push_back(Id); }
+    };
+    std::vector<int> order;
+    Recorder invisible(&order, 0), near1(&order, 1), near2(&order, 2), middle(&order, 14), back(&order, 28);
+    EmptyDrawLists();
+    AppendToDrawList(0, &invisible);
+    AppendToDrawList(1, &near1);
+    AppendToDrawList(1, &near2);
+    AppendToDrawList(14, &middle);
+    AppendToDrawList(28, &back);
+    DrawDrawLists();
+    EXPECT_EQ(order, (std::vector<int>{28, 14, 1, 2})); // within a list, in the order filed
+    EmptyDrawLists();
 }
 
 TEST_F(TaskTablesTest, AFullDrawListSpillsToTheNextListWithRoom) {
