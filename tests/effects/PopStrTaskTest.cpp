@@ -22,30 +22,37 @@ PopStrTask* Pop(const char* text, int alpha, double vy) {
 }
 } // namespace
 
-TEST_F(PopStrTaskTest, RisesAbout22PixelsUntilItsSpeedIsSpentThenFadesOutIn51Frames) {
-    PopStrTask* pop = Pop("120 DMG", 255, -2.0);
-    EXPECT_EQ(pop->TaskTable, TableGeneral);
-    EXPECT_EQ(pop->DrawLayer, 15);
-    EXPECT_EQ(pop->PopFont, 0);
-    EXPECT_EQ(pop->PopEdgeFont, 3);
-    int rising = 0;
-    while (pop->State == 0 && rising < 1000) {
-        pop->Update();
-        ++rising;
-    }
-    EXPECT_EQ(rising, 30);
-    EXPECT_NEAR(pop->PosY, 200.0 - 22.094964241324565, 1e-9);
-    EXPECT_EQ(pop->VelY, 0.0);
-    EXPECT_EQ(pop->PopAlpha, 255);
+TEST_F(PopStrTaskTest, MovesAbout22PixelsUntilItsSpeedIsSpentThenFadesOutIn51Frames) {
+    // A sinking text settles in the same band as a rising one.
+    struct Case {
+        double Speed, Travel;
+    };
+    for (const Case& c : {Case{-2.0, -22.094964241324565}, Case{2.0, 22.094964241324565}}) {
+        DeleteAllTasks();
+        PopStrTask* pop = Pop("120 DMG", 255, c.Speed);
+        EXPECT_EQ(pop->TaskTable, TableGeneral);
+        EXPECT_EQ(pop->DrawLayer, 15);
+        EXPECT_EQ(pop->PopFont, 0);
+        EXPECT_EQ(pop->PopEdgeFont, 3);
+        int moving = 0;
+        while (pop->State == 0 && moving < 1000) {
+            pop->Update();
+            ++moving;
+        }
+        EXPECT_EQ(moving, 30) << c.Speed;
+        EXPECT_NEAR(pop->PosY, 200.0 + c.Travel, 1e-9) << c.Speed;
+        EXPECT_EQ(pop->VelY, 0.0);
+        EXPECT_EQ(pop->PopAlpha, 255);
 
-    int fading = 0;
-    while (!pop->DeadFlag && fading < 1000) {
-        pop->Update();
-        ++fading;
+        int fading = 0;
+        while (!pop->DeadFlag && fading < 1000) {
+            pop->Update();
+            ++fading;
+        }
+        EXPECT_EQ(fading, 51) << c.Speed;
+        EXPECT_EQ(pop->PopAlpha, 0);
+        EXPECT_NEAR(pop->PosY, 200.0 + c.Travel, 1e-9) << c.Speed;
     }
-    EXPECT_EQ(fading, 51);
-    EXPECT_EQ(pop->PopAlpha, 0);
-    EXPECT_NEAR(pop->PosY, 200.0 - 22.094964241324565, 1e-9);
 }
 
 TEST_F(PopStrTaskTest, TextWithoutSpeedStartsFadingAtOnceFromAnAlphaAbove255) {
