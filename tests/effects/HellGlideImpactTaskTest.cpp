@@ -1,7 +1,11 @@
 #include "effects/HellGlideImpactTask.h"
 
+#include "core/Scroll.h"
 #include "core/TaskTables.h"
+#include "platform/Headless.h"
+#include "platform/Platform.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,4 +47,35 @@ TEST_F(HellGlideImpactTaskTest, IsAnAttackCentredOnItsPointThatHitsForSixFramesA
     }
     burst->Update();
     EXPECT_TRUE(burst->DeadFlag);
+}
+
+TEST_F(HellGlideImpactTaskTest, DrawsItsCellUnmirroredWhereItStandsInTheViewAndKeepsTheSheetsClearParts) {
+    // A sheet of clear texels with one red texel 3 px right of and 2 px below the first cell's corner.
+    int sheet = CreateOffscreenImage(320, 256, 1);
+    int w = 0, h = 0;
+    uint32_t* texels = const_cast<uint32_t*>(HeadlessImagePixels(sheet, &w, &h));
+    std::fill(texels, texels + w * h, 0u);
+    texels[(96 + 2) * w + 3] = 0xFFFF0000u;
+    int target = CreateOffscreenImage(128, 128, 0);
+    SetDrawTarget(target);
+    uint32_t* pixels = const_cast<uint32_t*>(HeadlessImagePixels(target, &w, &h));
+    const uint32_t background = 0xFF102030u;
+    std::fill(pixels, pixels + w * h, background);
+    ScrollX = 100;
+    ScrollY = 50;
+
+    auto* burst = new HellGlideImpactTask(160, 110, 0); // its cell's corner lands at (20, 20) in the view
+    burst->Graphic = sheet;
+    burst->Draw();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(pixels[y * w + x], x == 23 && y == 22 ? 0xFFFF0000u : background) << x << ", " << y;
+
+    burst->DeadFlag = 1;
+    std::fill(pixels, pixels + w * h, background);
+    burst->Draw();
+    EXPECT_EQ(pixels[22 * w + 23], background);
+    ScrollX = ScrollY = 0;
+    ReleaseHandle(target);
+    ReleaseHandle(sheet);
 }

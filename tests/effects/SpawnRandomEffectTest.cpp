@@ -92,9 +92,15 @@ TEST_F(SpawnRandomEffectTest, AOnePixelWideRectangleAlwaysUsesColumnZero) {
 }
 
 TEST_F(SpawnRandomEffectTest, ANegativeLayerBecomesEighteen) {
-    SpawnRandomEffect(0, 0, 10, 10, 0, -1, nullptr, nullptr, 0);
-    ASSERT_EQ(TaskCounts[TableGeneral], 1);
-    EXPECT_EQ(TaskTables[TableGeneral][0]->DrawLayer, 18);
+    struct Case {
+        int Layer, Drawn;
+    };
+    for (const Case& c : {Case{-1, 18}, Case{-7, 18}, Case{0, 0}, Case{3, 3}}) {
+        Reset();
+        SpawnRandomEffect(0, 0, 10, 10, 0, c.Layer, nullptr, nullptr, 0);
+        ASSERT_EQ(TaskCounts[TableGeneral], 1);
+        EXPECT_EQ(TaskTables[TableGeneral][0]->DrawLayer, c.Drawn) << c.Layer;
+    }
 }
 
 TEST_F(SpawnRandomEffectTest, SuccessivePointsKeepTheirDistanceWithinThirtyTwoRedraws) {
@@ -123,4 +129,31 @@ TEST_F(SpawnRandomEffectTest, SuccessivePointsKeepTheirDistanceWithinThirtyTwoRe
     EXPECT_EQ(lastDx, 7);
     next = PickRandom(1000);
     EXPECT_EQ(next, ValueAfter(5, 2));
+}
+
+TEST_F(SpawnRandomEffectTest, APointExactlyTheLeastDistanceAwayIsFarEnough) {
+    // In a 17 x 1 strip only column 16 lies far enough from column 0, at exactly 16, and redraws keep to row 0.
+    for (int seed = 1; seed <= 20; ++seed) {
+        Reset();
+        int32_t lastDx = 0, lastDy = 0;
+        SeedRandom(seed);
+        int draws = 0; // the first draw and up to 32 redraws, each of a column and a row
+        bool found = false;
+        while (!found && draws < 33) {
+            found = PickRandom(16) == 16;
+            PickRandom(0);
+            ++draws;
+        }
+        SeedRandom(seed);
+        SpawnRandomEffect(100, 50, 17, 1, 0, 5, &lastDx, &lastDy, 16);
+        int next = PickRandom(1000);
+        EXPECT_EQ(next, ValueAfter(seed, 2 * draws)) << "seed " << seed;
+        if (found) {
+            EXPECT_EQ(lastDx, 16) << "seed " << seed;
+        }
+        EXPECT_EQ(lastDy, 0) << "seed " << seed;
+        ASSERT_EQ(TaskCounts[TableGeneral], 1);
+        EXPECT_EQ(TaskTables[TableGeneral][0]->PosX, 100 + lastDx - 16);
+        EXPECT_EQ(TaskTables[TableGeneral][0]->PosY, 50 - 16) << "seed " << seed;
+    }
 }

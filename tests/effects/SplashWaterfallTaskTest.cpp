@@ -1,6 +1,7 @@
 #include "effects/SplashWaterfallTask.h"
 
 #include "core/TaskTables.h"
+#include "platform/Headless.h"
 #include "tests/enemies/WaterfallScene.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,10 @@ TEST(SplashWaterfallTaskDrawing, DrawsItsCellAtAlpha200WhereItHasFallenToInTheVi
     setup.CameraY = 96;
     setup.Graphics = {"splash"};
     WaterfallScene::Start(h, setup);
+    // One see-through texel in the first cell: the sheet's clear parts must leave the picture behind alone.
+    int sheetW = 0, sheetH = 0;
+    const_cast<uint32_t*>(HeadlessImagePixels(Current().GetGraphic("splash"), &sheetW, &sheetH))[10 * sheetW + 10] =
+        0x00FFFFFFu;
     auto* splash = new SplashWaterfallTask(300, 200, 12);
     struct Case {
         int Frames;           // frames run so far
@@ -61,8 +66,8 @@ TEST(SplashWaterfallTaskDrawing, DrawsItsCellAtAlpha200WhereItHasFallenToInTheVi
     };
     // After n updates it has fallen 0.1 n (n - 1) pixels; from the fifth update on it shows the second row.
     const Case cases[] = {
-        {1, 140, 104, 0, 0},  {1, 203, 167, 63, 63}, {1, 139, 104, -1, 0},   {1, 204, 104, -1, 0}, {1, 140, 103, -1, 0},
-        {1, 140, 168, -1, 0}, {6, 140, 107, 0, 64},  {6, 203, 170, 63, 127}, {6, 140, 106, -1, 0},
+        {1, 140, 104, 0, 0},  {1, 203, 167, 63, 63}, {1, 139, 104, -1, 0}, {1, 204, 104, -1, 0},   {1, 140, 103, -1, 0},
+        {1, 140, 168, -1, 0}, {1, 150, 114, -1, 0},  {6, 140, 107, 0, 64}, {6, 203, 170, 63, 127}, {6, 140, 106, -1, 0},
     };
     int ran = 0;
     for (const Case& c : cases) {
