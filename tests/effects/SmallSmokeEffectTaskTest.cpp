@@ -69,13 +69,13 @@ TEST_F(SmallSmokeEffectTaskTest, NeitherMovesNorShowsDuringItsDelay) {
 }
 
 TEST_F(SmallSmokeEffectTaskTest, ASinkingPuffIsDrawnUpsideDown) {
-    // A cell whose top row is red and the rest transparent.
+    // A cell whose only visible texel is red, in its top row 3 px from the left: turned upside down, not
+    // mirrored.
     int sheet = CreateOffscreenImage(16, 48, 1);
     int w = 0, h = 0;
     uint32_t* texels = const_cast<uint32_t*>(HeadlessImagePixels(sheet, &w, &h));
     std::fill(texels, texels + w * h, 0u);
-    for (int x = 0; x < 16; ++x)
-        texels[32 * w + x] = 0xFFFF0000u;
+    texels[32 * w + 3] = 0xFFFF0000u;
     int target = CreateOffscreenImage(16, 16, 0);
     SetDrawTarget(target);
 
@@ -91,7 +91,9 @@ TEST_F(SmallSmokeEffectTaskTest, ASinkingPuffIsDrawnUpsideDown) {
         puff->Draw();
         const uint32_t* pixels = HeadlessImagePixels(target, &w, &h);
         for (int y = 0; y < 16; ++y)
-            EXPECT_EQ(pixels[y * w + 3], y == c.redRow ? 0xFFFF0000u : 0xFF000000u) << "vy " << c.vy << " row " << y;
+            for (int x = 0; x < 16; ++x)
+                EXPECT_EQ(pixels[y * w + x], x == 3 && y == c.redRow ? 0xFFFF0000u : 0xFF000000u)
+                    << "vy " << c.vy << " at " << x << ", " << y;
     }
     ReleaseHandle(target);
     ReleaseHandle(sheet);

@@ -2,6 +2,7 @@
 #include "effects/SplashHorizontalTask.h"
 
 #include "core/TaskTables.h"
+#include "platform/Headless.h"
 #include "tests/enemies/WaterfallScene.h"
 
 #include <cstdlib>
@@ -26,6 +27,11 @@ TEST(SplashHorizontalTask, DrawsBothEndsAndTheMiddleAtAlpha160AndPlaysSixRowsIn2
     SceneSetup setup;
     setup.Graphics = {"splash"};
     Start(h, setup);
+    // One see-through texel in each piece: the sheet's clear parts must leave the picture behind alone.
+    int sheetW = 0, sheetH = 0;
+    uint32_t* sheet = const_cast<uint32_t*>(HeadlessImagePixels(Current().GetGraphic("splash"), &sheetW, &sheetH));
+    for (int srcX : {70, 85, 100})
+        sheet[8 * sheetW + srcX] = 0x00FFFFFFu;
     auto* splash = new SplashHorizontalTask(100, 50, 99, 4);
     EXPECT_EQ(splash->TaskTable, TableGeneral);
     EXPECT_EQ(splash->DrawLayer, 8);
@@ -36,7 +42,8 @@ TEST(SplashHorizontalTask, DrawsBothEndsAndTheMiddleAtAlpha160AndPlaysSixRowsIn2
         int ScreenX, ScreenY, SrcX, SrcY; // SrcX -1: nothing drawn
     } cases[] = {{100, 50, 64, 0}, {103, 55, 67, 5},  {115, 65, 79, 15}, {116, 50, 80, 0}, {119, 55, 83, 5},
                  {135, 55, 83, 5}, {147, 65, 95, 15}, {148, 50, 96, 0},  {151, 55, 99, 5}, {163, 65, 111, 15},
-                 {99, 55, -1, 0},  {164, 55, -1, 0},  {103, 66, -1, 0},  {151, 66, -1, 0}, {151, 49, -1, 0}};
+                 {99, 55, -1, 0},  {164, 55, -1, 0},  {103, 66, -1, 0},  {151, 66, -1, 0}, {151, 49, -1, 0},
+                 {106, 58, -1, 0}, {121, 58, -1, 0},  {137, 58, -1, 0},  {152, 58, -1, 0}};
     for (const Case& c : cases) {
         uint32_t expected = c.SrcX < 0 ? 0xFF000000u : Blended(c.SrcX, c.SrcY);
         EXPECT_EQ(h.Pixel(c.ScreenX, c.ScreenY), expected) << c.ScreenX << ", " << c.ScreenY;
