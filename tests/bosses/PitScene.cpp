@@ -3,6 +3,7 @@
 #include "core/MapData.h"
 #include "core/PlayerState.h"
 #include "core/Scroll.h"
+#include "tests/enemies/StageEnemyFixture.h"
 
 #include <sstream>
 
@@ -22,11 +23,16 @@ std::string PitGround() {
 }
 } // namespace
 
-PitScene::PitScene(int stage, int viewX) {
+PitScene::PitScene(int stage, int viewX, const std::vector<std::string>& sheets) {
     std::ostringstream text;
     text << stage << ',' << MapW << ',' << MapH << ",0,-1,\n";
     text << "1,pit," << viewX << ',' << ViewY << ",64,64,\n";
-    text << "0,\n0,0,\n";
+    text << sheets.size() << ",\n";
+    for (const std::string& sheet : sheets) {
+        text << sheet << ",\n";
+        StageEnemyFixture::WriteCoordinateSheet(H, sheet);
+    }
+    text << "0,0,\n";
     text << "3,22,\n";
     const std::string empty(size_t(MapW) * MapH, '\0');
     for (int i = 0; i < 3; ++i) {

@@ -6,13 +6,15 @@
 #include "tests/harness/Harness.h"
 
 #include <string>
+#include <vector>
 
 struct PitScene {
     static constexpr int ViewX = 5952, ViewY = 192;
     static constexpr int FloorY = 464;
 
-    // Starts the game on the pit map of the given stage value; the view starts at (viewX, ViewY).
-    explicit PitScene(int stage = 31, int viewX = ViewX);
+    // Starts the game on the pit map of the given stage value; the view starts at (viewX, ViewY). The named
+    // sheets are written as coordinate sheets and listed by the map.
+    explicit PitScene(int stage = 31, int viewX = ViewX, const std::vector<std::string>& sheets = {});
     // Holds the view at x (and ViewY) from the next frame on.
     void HoldView(int x);
     // The code of a layer's tile at a map point.
