@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 class HammerAwayTaskTest : public ::testing::Test {
@@ -88,4 +90,52 @@ TEST_F(HammerAwayTaskTest, WaitsWithoutABoxWhileThePlayerStandsWhereTheHeadLies)
     ASSERT_GT(hammer->BoxIndex, 0);
     EXPECT_EQ(SolidBoxes[hammer->BoxIndex].Left, 2476);
     EXPECT_EQ(SolidBoxes[hammer->BoxIndex].Top, 160);
+}
+
+// Thrown from (2300, 100) at 2500 it rises at 6 and falls back under gravity 0.2 on an arc timed for 200 pixels
+// of drop, lands on its 75th frame and lies there drawn turned a quarter (the head to the right), with seven puffs
+// of smoke along the head and a quake of 20 frames.
+TEST_F(HammerAwayTaskTest, ItsArcItsLyingPictureItsSmokeAndItsQuake) {
+    auto* hammer = new HammerAwayTask(2300, 100, 2500, 240);
+    struct Point {
+        int Frame;
+        double X, Y;
+    };
+    const Point arc[] = {{1, 2301.739, 94.0},  {30, 2352.182, 7.0},   {31, 2353.921, 7.0},
+                         {60, 2404.363, 94.0}, {74, 2428.715, 196.2}, {75, 2428.0, 200.0}};
+    int frame = 0;
+    for (const Point& p : arc) {
+        A.Step(p.Frame - frame);
+        frame = p.Frame;
+        EXPECT_NEAR(hammer->PosX, p.X, 0.001) << p.Frame;
+        EXPECT_NEAR(hammer->PosY, p.Y, 1e-9) << p.Frame;
+    }
+    EXPECT_EQ(hammer->State, 2);
+
+    // Screen (220..411, 160..239): the sheet's x runs down the screen, its y from right to left.
+    struct Spot {
+        int X, Y, SourceX, SourceY;
+    };
+    const Spot spots[] = {{230, 160, 336, 373}, {410, 239, 415, 193}, {300, 200, 376, 303}};
+    for (const Spot& s : spots)
+        EXPECT_EQ(A.H.Pixel(s.X, s.Y), HammerSheetColour(s.SourceX, s.SourceY)) << s.X << " " << s.Y;
+    EXPECT_EQ(A.H.Pixel(412, 200), 0xFF000000u);
+    EXPECT_EQ(A.H.Pixel(300, 240), 0xFF000000u);
+
+    struct Puff {
+        int X10, Y10, Vy10;
+        bool operator==(const Puff&) const = default;
+    };
+    std::vector<Puff> puffs;
+    for (SmallSmokeEffectTask* smoke : A.H.Tasks<SmallSmokeEffectTask>())
+        puffs.push_back({int(std::lround(smoke->PosX * 10)), int(std::lround(smoke->PosY * 10)),
+                         int(std::lround(smoke->VelY * 10))});
+    const std::vector<Puff> expected = {{24680, 2314, -6}, {24760, 2313, -7}, {24840, 2315, -5}, {24920, 2318, -2},
+                                        {25000, 2318, -2}, {25080, 2313, -7}, {25160, 2315, -5}};
+    EXPECT_EQ(puffs, expected);
+
+    int shaking = 0;
+    while (!A.H.Tasks<QuakeTask>().empty() && shaking < 100 && A.Step())
+        ++shaking;
+    EXPECT_EQ(shaking, 21) << "20 frames of shaking after the landing's own, then the sweep";
 }
