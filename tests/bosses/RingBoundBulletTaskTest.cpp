@@ -74,6 +74,8 @@ TEST(RingBoundBulletTask, BouncesOnceClearOfTheMouthAndBurstsOnlyWhenSpent) {
             EXPECT_EQ(int(bursts[0]->PosY), int(ring->PosY)) << c.Name;
             EXPECT_EQ(bursts[0]->BurstsLeft, 6) << c.Name;
             EXPECT_EQ(bursts[0]->BurstInterval, 2) << c.Name;
+            EXPECT_EQ(bursts[0]->Width, 16 + 1)
+                << c.Name << ": the flash starts as wide as the ring and has widened once";
         }
         ClearEnemyShots = 0;
     }
