@@ -6,7 +6,9 @@
 #include "core/OnlyCollisionTask.h"
 #include "core/TaskTables.h"
 #include "effects/FireEffectTask.h"
+#include "screens/BlackOutOffTask.h"
 #include "tests/bosses/PitScene.h"
+#include "tests/enemies/StageEnemyFixture.h"
 #include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,56 @@ TEST_F(SpikeBulletTest, SlideTileUnderACornerSendsTheSpikeSlidingAndItKeepsGoing
         EXPECT_TRUE(pit.H.Tasks<OnlyCollisionTask>().empty());
         EXPECT_TRUE(pit.H.Tasks<SpikeBulletTask>().empty());
     }
+}
+
+// Each corner reads its own tile: a slide tile under one corner alone (the column at x 6080 lies under the left
+// corners, the one at x 6096 under the right ones) sets the slide.
+TEST_F(SpikeBulletTest, ASlideTileUnderASingleCornerSetsTheSlide) {
+    struct Case {
+        int X, Row, Code;
+        double VelX;
+    };
+    const Case cases[] = {{6080, 448, 74, -0.9}, {6096, 448, 77, 0.9}, {6080, 464, 77, -0.9}, {6096, 464, 74, 0.9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.X << " " << c.Row);
+        PitScene::SetTileAt(1, c.X, c.Row, c.Code);
+        SpikeBulletTask* spike = DropOnFloor(12);
+        ASSERT_NE(spike, nullptr);
+        pit.H.RunFrames(2);
+        EXPECT_EQ(spike->VelX, c.VelX);
+        EXPECT_EQ(spike->DeadFlag, 0);
+        PitScene::SetTileAt(1, c.X, c.Row, 0);
+        spike->DeadFlag = 1;
+        pit.H.RunFrames(2);
+    }
+}
+
+// Grown, the spike is drawn as its 16 x 16 body between a cap above and the same cap turned upside down below, each
+// 16 pixels out; nothing beyond them.
+TEST(SpikeBulletDrawTest, TheGrownSpikeIsItsBodyBetweenTwoCaps) {
+    using StageEnemyFixture::SheetPixel;
+    PitScene pit(31, PitScene::ViewX, {"head"});
+    for (BlackOutOffTask* fade : pit.H.Tasks<BlackOutOffTask>())
+        fade->DeadFlag = 1;
+    for (int x = 6000; x < 6240; x += 16)
+        PitScene::SetTileAt(0, x, 400, 16);
+    PitScene::SetTileAt(1, 6080, 400, 74); // under the lower corners: it slides right over the ledge
+    PitScene::SetTileAt(1, 6096, 400, 74);
+    auto* spike = new SpikeBulletTask(6100, 380, 0.0, 1.2, 12);
+    ASSERT_TRUE(pit.H.RunUntil([&] { return spike->SpikeLength == 16; }, 60));
+    ASSERT_EQ(spike->GlowAlpha, 0);
+    const int x = int(spike->PosX) - PitScene::ViewX - 8, y = int(spike->PosY) - PitScene::ViewY - 8;
+    struct Spot {
+        int Dx, Dy;
+        uint32_t Colour;
+    };
+    const Spot spots[] = {
+        {2, 2, SheetPixel(464 + 2, 2)},   {15, 2, SheetPixel(464 + 15, 2)}, {16, 2, 0xFF000000u},
+        {2, -16, SheetPixel(496 + 2, 0)}, {2, -1, SheetPixel(496 + 2, 15)}, {2, -17, 0xFF000000u},
+        {2, 16, SheetPixel(496 + 2, 15)}, {2, 31, SheetPixel(496 + 2, 0)},  {2, 32, 0xFF000000u},
+    };
+    for (const Spot& s : spots)
+        EXPECT_EQ(pit.H.Pixel(x + s.Dx, y + s.Dy), s.Colour) << s.Dx << " " << s.Dy;
 }
 
 TEST_F(SpikeBulletTest, SlidingSpikeFallsOffALedgeAndBurstsWhereItLandsWithoutASlideTile) {
