@@ -7,6 +7,7 @@
 #include "core/Scroll.h"
 #include "core/TaskTables.h"
 #include "player/HookTargetMarkTask.h"
+#include "player/TovikItemTask.h"
 #include "tests/player/PlayerScene.h"
 #include "tests/player/ScoreAttackScene.h"
 
@@ -217,9 +218,12 @@ TEST(HookTargetMark, AnimatesEveryThreeFrames) {
 }
 
 // Four copies of the frame on the target, from the rows below one another and each 40 less opaque than the last,
-// mirrored while the player faces right. The mark goes with the player's last health.
+// mirrored while the player faces right, over a pick-up that shows where the first frame's left column is
+// see-through. The mark goes with the player's last health.
 TEST(HookTargetMark, DrawsFourFadingRowsOnTheTargetMirroredWhileThePlayerFacesRight) {
-    ScoreAttackScene scene;
+    ScoreAttackScene scene(SceneMap{}, [](Harness& h) {
+        WriteCommonSheet(h, [](int x, int y) { return x == 0 && y >= 128 && y < 256; });
+    });
     ASSERT_TRUE(scene.WaitForFadeIn());
     auto over = [](uint32_t d, uint32_t s, uint32_t a) {
         auto div255 = [](uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
@@ -228,9 +232,10 @@ TEST(HookTargetMark, DrawsFourFadingRowsOnTheTargetMirroredWhileThePlayerFacesRi
             out |= div255((s >> shift & 255) * a + (d >> shift & 255) * (255 - a)) << shift;
         return out;
     };
-    auto mark = [&](int srcX, int srcY) {
-        uint32_t colour = 0xFF000000u;
-        for (int i = 0; i < 4; ++i)
+    auto* item = new TovikItemTask(200, 100, nullptr); // drawn under the mark, over the same 32 x 32
+    auto under = [&](int x, int y) { return CommonSheetColour(item->SrcX + x - 184, 368 + y - 84); };
+    auto mark = [&](uint32_t colour, int srcX, int srcY) {
+        for (int i = 0; i < 4 && srcX != 0; ++i)
             colour = over(colour, CommonSheetColour(srcX, srcY + 32 * i), 255 - 40 * i);
         return colour;
     };
@@ -248,15 +253,15 @@ TEST(HookTargetMark, DrawsFourFadingRowsOnTheTargetMirroredWhileThePlayerFacesRi
         PlayerFlip = s.Flip;
         scene.Step(1);
         const int left = s.Flip ? s.SrcX : s.SrcX + 31, right = s.Flip ? s.SrcX + 31 : s.SrcX;
-        EXPECT_EQ(scene.H.Pixel(184, 84), mark(left, 128)) << int(s.Flip) << " " << s.SrcX;
-        EXPECT_EQ(scene.H.Pixel(215, 115), mark(right, 159)) << int(s.Flip) << " " << s.SrcX;
+        EXPECT_EQ(scene.H.Pixel(184, 84), mark(under(184, 84), left, 128)) << int(s.Flip) << " " << s.SrcX;
+        EXPECT_EQ(scene.H.Pixel(215, 115), mark(under(215, 115), right, 159)) << int(s.Flip) << " " << s.SrcX;
         EXPECT_EQ(scene.H.Pixel(183, 84), 0xFF000000u);
         EXPECT_EQ(scene.H.Pixel(184, 83), 0xFF000000u);
         EXPECT_EQ(scene.H.Pixel(216, 116), 0xFF000000u);
     }
     Health = 0;
     scene.Step(1);
-    EXPECT_EQ(scene.H.Pixel(184, 84), 0xFF000000u);
+    EXPECT_EQ(scene.H.Pixel(184, 84), under(184, 84));
     EXPECT_EQ(scene.H.FindTask<HookTargetMarkTask>()->DeadFlag, 1);
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 class ItemGemTaskTest : public ::testing::Test {
 protected:
@@ -105,4 +107,24 @@ TEST_F(ItemGemTaskTest, DrawsItsSpriteCentredOnItsPosition) {
     int y = int(gem->PosY);
     EXPECT_EQ(Scene.H.Pixel(188, y - 12), CommonSheetColour(176, 0));
     EXPECT_EQ(Scene.H.Pixel(211, y + 11), CommonSheetColour(199, 23));
+    // In a glint the row below is added over the sprite, as bright as the glint.
+    auto added = [](uint32_t d, uint32_t s, uint32_t a) {
+        auto div255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+        uint32_t out = 0xFF000000u;
+        for (int shift : {0, 8, 16})
+            out |= std::min(255u, (d >> shift & 255) + div255((s >> shift & 255) * a)) << shift;
+        return out;
+    };
+    for (int frame : {61, 65}) {
+        Scene.H.RunUntil([&] { return gem->Frame == frame; }, 60);
+        ASSERT_GT(gem->Glint, 0);
+        y = int(gem->PosY);
+        for (int dy : {-12, 0, 11})
+            for (int dx : {-12, 0, 11})
+                EXPECT_EQ(Scene.H.Pixel(200 + dx, y + dy),
+                          added(CommonSheetColour(188 + dx, 12 + dy), CommonSheetColour(188 + dx, 36 + dy), gem->Glint))
+                    << frame << ": " << dx << ", " << dy;
+        EXPECT_EQ(Scene.H.Pixel(187, y), 0xFF000000u);
+        EXPECT_EQ(Scene.H.Pixel(212, y), 0xFF000000u);
+    }
 }

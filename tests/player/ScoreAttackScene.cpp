@@ -61,6 +61,14 @@ void WriteFont0(Harness& h) {
 
 } // namespace
 
+void WriteCommonSheet(Harness& h, const std::function<bool(int, int)>& seeThrough) {
+    std::vector<uint32_t> pixels(512 * 512);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            pixels[size_t(y) * 512 + x] = seeThrough(x, y) ? 0xFF000000u : CommonSheetColour(x, y);
+    WritePng(h.DataPath("graphics/common.png").string(), 512, 512, pixels.data());
+}
+
 ScoreAttackScene::ScoreAttackScene(const SceneMap& map, const std::function<void(Harness&)>& beforeStart) {
     std::string size = std::to_string(map.Width) + "," + std::to_string(map.Height);
     H.WriteDataFile("map/test.txt", std::to_string(map.Stage) + "," + size +

@@ -21,6 +21,9 @@ struct SceneMap {
 // The colour of pixel (x, y) of the fixture common sheet (512 x 512): it names the point and is never black,
 // so the colour key leaves it opaque.
 uint32_t CommonSheetColour(int x, int y);
+// Writes the fixture common sheet again with black, the colour key's see-through colour, where seeThrough(x, y)
+// holds: for what shows through a sprite. Meant for the scene's beforeStart.
+void WriteCommonSheet(Harness& h, const std::function<bool(int, int)>& seeThrough);
 // The same for the map graphic "etc" (64 x 64), told apart from the common sheet by its blue channel.
 uint32_t EtcSheetColour(int x, int y);
 // The colour of every pixel of the glyph of code c in the fixture sheet of font 0.

@@ -8,7 +8,6 @@
 #include "effects/TovikSmallExplodeEffectTask.h"
 #include "player/TovikEnemyBulletTask.h"
 #include "player/TovikItemTask.h"
-#include "tests/core/FixtureFiles.h"
 #include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -291,12 +289,7 @@ TEST_F(TovikEnemyButterflyTaskTest, DrawsItsSpriteAroundItsCentre) {
 // darkens the pick-up; the right halves show the shot upright, its two frames taking turns every four frames.
 TEST(TovikEnemyBulletDrawing, DrawsTheShotUprightOverADarkHaloAndAlternatesItsFramesEveryFourFrames) {
     ScoreAttackScene scene(SceneMap{}, [](Harness& h) {
-        std::vector<uint32_t> pixels(512 * 512);
-        for (int y = 0; y < 512; ++y)
-            for (int x = 0; x < 512; ++x)
-                pixels[size_t(y) * 512 + x] =
-                    y >= 304 && y < 320 && x < 32 && x % 16 < 8 ? 0xFF000000u : CommonSheetColour(x, y);
-        WritePng(h.DataPath("graphics/common.png").string(), 512, 512, pixels.data());
+        WriteCommonSheet(h, [](int x, int y) { return y >= 304 && y < 320 && x < 32 && x % 16 < 8; });
     });
     ASSERT_TRUE(scene.WaitForFadeIn());
     auto* item = new TovikItemTask(200, 100, nullptr);

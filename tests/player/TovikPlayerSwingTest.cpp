@@ -10,9 +10,11 @@
 #include "screens/BlackOutOffTask.h"
 #include "tests/core/FixtureFiles.h"
 #include "tests/player/PlayerScene.h"
+#include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -390,6 +392,54 @@ TEST(TovikPlayerDragonTail, FollowsOlderPositionsAndFadesOutAfterTheFlight) {
     }
     scene.Step(0);
     EXPECT_TRUE(scene.H.Tasks<TovikPlayerDragonTailTask>().empty());
+}
+
+// A tail following a trail that rises a pixel a frame, so that it stands upright: it is added to the picture
+// twice, the second time as bright as its glow, which loses 8 a frame; after the flight it fades 12 a frame.
+TEST(TovikPlayerDragonTail, IsAddedOnceAtItsAlphaAndOnceMoreAtItsGlow) {
+    ScoreAttackScene scene;
+    ASSERT_TRUE(scene.WaitForFadeIn());
+    auto div255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    auto drawn = [&](uint32_t s, uint32_t alpha, uint32_t glow) {
+        uint32_t out = 0xFF000000u;
+        for (int shift : {0, 8, 16}) {
+            uint32_t c = div255((s >> shift & 255) * alpha);
+            if (glow > 0)
+                c = std::min(255u, c + div255((s >> shift & 255) * (glow * alpha / 255)));
+            out |= c << shift;
+        }
+        return out;
+    };
+    double trailX = 184.0, trailY = 120.0;
+    int32_t flightOver = 0;
+    PlayerFlip = 0;
+    auto* tail = new TovikPlayerDragonTailTask(1, &trailX, &trailY, 0.0, &flightOver);
+    struct Step {
+        int Update; // how many have run
+        bool Over;  // the flight has ended before it
+        int Alpha, Glow;
+    };
+    const Step steps[] = {{2, false, 255, 239}, {3, false, 255, 231}, {31, false, 255, 7}, {32, false, 255, 0},
+                          {33, true, 255, 0},   {34, false, 243, 0},  {54, false, 3, 0}};
+    int ran = 0;
+    for (const Step& s : steps) {
+        flightOver = s.Over ? 1 : flightOver;
+        while (ran < s.Update) {
+            trailY -= 1.0;
+            scene.Step(1);
+            ++ran;
+        }
+        ASSERT_EQ(tail->Alpha, s.Alpha) << s.Update;
+        ASSERT_EQ(tail->Glow, s.Glow) << s.Update;
+        ASSERT_DOUBLE_EQ(tail->Angle, 0.0) << s.Update;
+        const int left = 184, top = int(trailY);
+        EXPECT_EQ(scene.H.Pixel(left, top), drawn(CommonSheetColour(80, 64), s.Alpha, s.Glow)) << s.Update;
+        EXPECT_EQ(scene.H.Pixel(left + 31, top + 31), drawn(CommonSheetColour(111, 95), s.Alpha, s.Glow)) << s.Update;
+        EXPECT_EQ(scene.H.Pixel(left - 1, top), 0xFF000000u) << s.Update;
+        EXPECT_EQ(scene.H.Pixel(left + 32, top + 31), 0xFF000000u) << s.Update;
+    }
+    scene.Step(1);
+    EXPECT_EQ(tail->DeadFlag, 1);
 }
 
 namespace {
