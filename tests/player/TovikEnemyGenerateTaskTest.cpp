@@ -5,6 +5,7 @@
 #include "core/MapData.h"
 #include "core/PlayerState.h"
 #include "core/Progress.h"
+#include "platform/Platform.h"
 #include "player/TovikEnemyButterflyTask.h"
 #include "player/TovikItemTask.h"
 #include "player/TovikPlayerTask.h"
@@ -234,6 +235,58 @@ TEST(TovikEnemyGenerateTaskTest, PickUpOnAMapTooSmallForItsDistanceRuleStillAppe
     ASSERT_NE(item, nullptr);
     EXPECT_GT(Distance(item->PosX, item->PosY, 256, 232), 245.0);
     EXPECT_TRUE(scene.Step(10));
+}
+
+// A spawn area of one row, x 64..80 at y 64, with the rule asking for 72 pixels. With the body centre at
+// (72.5, 135.4) no point is that far: the pick-up takes the farthest, the row's left end. A pixel lower every point
+// is: the first draw stands.
+TEST(TovikEnemyGenerateTaskTest, PickUpTakesTheFarthestPointOnlyWhenNoneMeetsTheDistanceFromTheBodyCentre) {
+    SeedRandom(1);
+    const int firstDraw = 64 + PickRandom(16);
+    ASSERT_NE(firstDraw, 64);
+    struct Case {
+        double PlayerY;
+        int X;
+    };
+    const Case cases[] = {{119.4, 64}, {120.4, firstDraw}};
+    for (const Case& c : cases) {
+        SceneMap map;
+        map.Width = 9;
+        map.Height = 11;
+        ScoreAttackScene scene(map);
+        PlayerX = 56.5;
+        PlayerY = c.PlayerY;
+        new TovikEnemyGenerateTask();
+        scene.Step(2);
+        auto* item = scene.H.FindTask<TovikItemTask>();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->PosX, c.X) << c.PlayerY;
+        EXPECT_EQ(item->PosY, 64) << c.PlayerY;
+    }
+}
+
+// Where every try touches a solid tile, a butterfly stands where the 128th try fell: the frame-4 butterfly's
+// tries are the pairs of draws after seeding with 4.
+TEST(TovikEnemyGenerateTaskTest, OnASolidMapAButterflyTakesItsLastTry) {
+    SceneMap map;
+    map.Width = 32;
+    map.Height = 24;
+    map.Ground.assign(size_t(map.Width) * map.Height, 16);
+    ScoreAttackScene scene(map);
+    auto* generator = new TovikEnemyGenerateTask();
+    scene.Step(5);
+    ASSERT_EQ(generator->LiveButterflies, 1);
+    SeedRandom(4);
+    int x = 0, y = 0;
+    for (int attempt = 0; attempt < 128; ++attempt) {
+        x = 64 + PickRandom(generator->AreaRight - 64);
+        y = 64 + PickRandom(generator->AreaBottom - 64);
+    }
+    EXPECT_EQ(generator->HistoryX[0], x);
+    EXPECT_EQ(generator->HistoryY[0], y);
+    auto* butterfly = scene.H.FindTask<TovikEnemyButterflyTask>();
+    ASSERT_NE(butterfly, nullptr);
+    EXPECT_EQ(int(butterfly->PosX), x);
 }
 
 TEST(TovikEnemyGenerateTaskTest, AMapSmallerThanTheSpawnMarginsSpawnsAtTheAreaCorner) {
