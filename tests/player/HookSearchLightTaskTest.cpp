@@ -191,6 +191,39 @@ TEST(HookSearchLight, OnTheRopeTheTargetIsGoneAndTheLightFadesOutInFourFrames) {
     }
 }
 
+// The light is one 48 x 96 half of the sheet drawn twice, the second mirrored beside the first, added to the
+// picture at its alpha.
+TEST(HookSearchLight, IsTwoMirroredHalvesAddedAtItsAlpha) {
+    ScoreAttackScene scene;
+    ASSERT_TRUE(scene.WaitForFadeIn());
+    PlayerX = 232; // the light's area then spans x 200..295 and y 100..195
+    PlayerY = 196;
+    uint8_t search = 1;
+    auto* light = new HookSearchLightTask(0, 0, &search);
+    auto added = [](uint32_t s, uint32_t a) {
+        auto div255 = [](uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+        uint32_t out = 0xFF000000u;
+        for (int shift : {0, 8, 16})
+            out |= div255((s >> shift & 255) * a) << shift;
+        return out;
+    };
+    for (int alpha : {12, 24, 36, 48, 48}) {
+        scene.Step(1);
+        ASSERT_EQ(light->Alpha, alpha);
+        for (int dy : {0, 95}) {
+            const int y = 100 + dy, srcY = 64 + dy;
+            EXPECT_EQ(scene.H.Pixel(200, y), added(CommonSheetColour(192, srcY), alpha)) << alpha;
+            EXPECT_EQ(scene.H.Pixel(247, y), added(CommonSheetColour(239, srcY), alpha)) << alpha;
+            EXPECT_EQ(scene.H.Pixel(248, y), added(CommonSheetColour(239, srcY), alpha)) << alpha;
+            EXPECT_EQ(scene.H.Pixel(295, y), added(CommonSheetColour(192, srcY), alpha)) << alpha;
+            EXPECT_EQ(scene.H.Pixel(199, y), 0xFF000000u) << alpha;
+            EXPECT_EQ(scene.H.Pixel(296, y), 0xFF000000u) << alpha;
+        }
+        EXPECT_EQ(scene.H.Pixel(250, 99), 0xFF000000u) << alpha;
+        EXPECT_EQ(scene.H.Pixel(250, 196), 0xFF000000u) << alpha;
+    }
+}
+
 TEST(HookSearchLight, TheLightAreaIsCentredOverThePlayersHead) {
     PlayerScene scene(Standing());
     scene.Step(0);
