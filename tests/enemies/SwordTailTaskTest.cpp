@@ -414,3 +414,109 @@ TEST(SwordTailDrawing, SilhouetteIsADarkSquareCutToItsStrip) {
     for (const Probe& p : probes)
         EXPECT_EQ(h.Pixel(p.X, p.Y), p.Colour) << p.X << "," << p.Y;
 }
+
+// A whole life, the player right of it and below: the first dash straight down for 43 frames, 5 % slower a
+// frame to below 1.5, 3 % slower while it spins a full clockwise turn, a rise at up to 2.5 to the player's
+// height, a hover of 44 frames, a sweep that turns it toward the player, and a dash away at 3.5 until it is
+// 160 px past the view's right side.
+TEST_F(SwordTailTest, FishLivesItsWholeLifeOnAFixedPath) {
+    PlacePlayer(300, 150);
+    auto* fish = new SwordTailTask(240, 40, 0.0, nullptr);
+    struct Step {
+        int Frame;
+        int32_t State;
+        double X, Y, VelY, Angle;
+    };
+    const Step steps[] = {
+        {53, 0, 240, 190.5, 3.5, 0},
+        {54, 1, 240, 194.0, 3.5, 0},
+        {70, 1, 240, 231.231577, 1.540443, 0},
+        {71, 2, 240, 232.694998, 1.463421, 0},
+        {80, 2, 240, 244.040213, 1.112538, 1.099557},
+        {113, 2, 240, 266.846925, 0.407176, 6.283185},
+        {114, 3, 240, 266.846925, 0, 0},
+        {120, 3, 240, 260.546925, -1.8, 0},
+        {165, 3, 240, 148.546925, -2.5, 0},
+        {166, 4, 240, 146.046925, -2.5, 0},
+        {170, 4, 240, 137.235972, -2.036266, 0},
+        {209, 4, 240, 108.232499, 0, 0},
+        {210, 5, 240, 108.232499, 0, 0},
+        {220, 5, 240, 108.232499, 0, -0.314159},
+        {238, 5, 240, 108.232499, 0, -0.942478},
+        {239, 0, 240, 108.232499, 0, -0.942478},
+        {250, 0, 245.663119, 112.346996, 2.057248, -0.942478},
+        {400, 0, 670.397041, 420.934253, 2.057248, -0.942478},
+    };
+    int run = 0;
+    for (const Step& s : steps) {
+        h.RunFrames(s.Frame - run);
+        run = s.Frame;
+        ASSERT_FALSE(fish->DeadFlag) << s.Frame;
+        EXPECT_EQ(fish->State, s.State) << s.Frame;
+        EXPECT_NEAR(fish->PosX, s.X, 1e-6) << s.Frame;
+        EXPECT_NEAR(fish->PosY, s.Y, 1e-6) << s.Frame;
+        EXPECT_NEAR(fish->VelY, s.VelY, 1e-6) << s.Frame;
+        EXPECT_NEAR(fish->Angle, s.Angle, 1e-6) << s.Frame;
+    }
+    h.RunFrames(1);
+    EXPECT_FALSE(fish->DeadFlag) << "it looks where it was before it moves on to x 673.2";
+    h.RunFrames(1);
+    EXPECT_TRUE(fish->DeadFlag);
+}
+
+// The fish of the whole-life path over black, with an "enemy8" sheet whose every pixel names its source.
+TEST(SwordTailDrawing, FishDrawsItsPulsingTailUnderItsBodyAndFinsBesideItWhileLevel) {
+    using StageEnemyFixture::SheetPixel;
+    Harness h;
+    Start(h, {32, 18, 0, 0, 23, false, {"enemy8"}});
+    PlacePlayer(300, 150);
+    auto* fish = new SwordTailTask(240, 40, 0.0, nullptr);
+    constexpr uint32_t Black = 0xFF000000u;
+    // Dashing head down at frame 20 (tail scaled 0.9) and 22 (full size): the tail (120, 64) 24 x 96 turns about
+    // its root 24 px above the centre; the body (64, 0) 64 x 64 covers its lower half.
+    struct TailLook {
+        int Frame;
+        double Scale;
+    } tails[] = {{20, 0.9}, {22, 1.0}};
+    int run = 0;
+    for (const TailLook& t : tails) {
+        h.RunFrames(t.Frame - run);
+        run = t.Frame;
+        ASSERT_EQ(fish->TailLength, 120);
+        const int x = int(fish->PosX), y = int(fish->PosY), rootY = y - 24;
+        auto tail = [&](int dx, int dy) {
+            const int u = int((dx + 0.5) * (1.0 / t.Scale) + 12.0), v = int((dy + 0.5) * (1.0 / t.Scale) + 48.0);
+            return SheetPixel(120 + u, 64 + v);
+        };
+        for (auto [dx, dy] : {std::pair{0, -10}, {-10, -20}, {9, -30}, {2, -40}})
+            EXPECT_EQ(h.Pixel(x + dx, rootY + dy), tail(dx, dy)) << t.Frame << ": " << dx << "," << dy;
+        const int reach = t.Scale < 1.0 ? 11 : 12; // pixels left of the root's column the tail covers
+        EXPECT_NE(h.Pixel(x - reach, rootY - 20), Black) << t.Frame;
+        EXPECT_EQ(h.Pixel(x - reach - 1, rootY - 20), Black) << t.Frame;
+        EXPECT_EQ(h.Pixel(x + reach, rootY - 20), Black) << t.Frame;
+        for (auto [dx, dy] : {std::pair{-32, -32}, {31, -32}, {-32, 31}, {31, 31}, {5, 0}})
+            EXPECT_EQ(h.Pixel(x + dx, y + dy), SheetPixel(64 + 32 + dx, 32 + dy)) << t.Frame << ": " << dx << "," << dy;
+    }
+    // Rising upright at frame 130: the body (0, 0), fins (224, 64) 24 x 16 at 17 px right of the centre and,
+    // mirrored, 41 px left of it, 8 px above it.
+    h.RunFrames(130 - run);
+    ASSERT_EQ(fish->FinX, 224);
+    const int x = int(fish->PosX), y = int(fish->PosY);
+    struct Probe {
+        int X, Y;
+        uint32_t Colour;
+    } probes[] = {
+        {x + 17, y - 8, SheetPixel(224, 64)},
+        {x + 40, y + 7, SheetPixel(247, 79)},
+        {x + 41, y, Black},
+        {x - 41, y - 8, SheetPixel(247, 64)},
+        {x - 18, y + 7, SheetPixel(224, 79)},
+        {x - 42, y, Black},
+        {x + 40, y - 9, Black},
+        {x + 40, y + 8, Black},
+        {x, y, SheetPixel(32, 32)},
+        {x - 32, y - 32, SheetPixel(0, 0)},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(h.Pixel(p.X, p.Y), p.Colour) << p.X - x << "," << p.Y - y;
+}
