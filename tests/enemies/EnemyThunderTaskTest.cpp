@@ -11,6 +11,7 @@
 #include "tests/core/TestTasks.h"
 #include "tests/enemies/ShotMap.h"
 #include "tests/enemies/StageEnemyFixture.h"
+#include "tests/gimmicks/GimmickScene.h"
 #include "tests/harness/Harness.h"
 
 #include <algorithm>
@@ -451,8 +452,11 @@ TEST_F(EnemyThunderDrawingTest, BoltShowsBetweenItsTopLineAndItsImpactUnderAFlas
         {26, 100, 239, SheetPixel(32, 253)},
         {27, 92, 224, SheetPixel(96, 208)},
         {27, 123, 255, SheetPixel(127, 239)},
+        {27, 124, 230, Black},
+        {27, 100, 256, Black},
         {30, 100, 224, SheetPixel(72, 208)},
         {33, 100, 236, SheetPixel(104, 220)},
+
         {33, 100, 256, Black},
         {33, 115, 283, Black},
         {33, 91, 238, Black},
@@ -523,4 +527,22 @@ TEST_F(EnemyThunderDrawingTest, WaveCellGlowsAsItsTurnedSpriteAndFadesAdditively
         for (auto [dx, dy] : {std::pair{-9, 0}, {8, 0}, {0, -9}, {0, 8}})
             EXPECT_EQ(h.Pixel(200 + dx, 200 + dy), Black) << l.Frames << ": " << dx << "," << dy;
     }
+}
+
+// Black texels of its sprite let what is behind it show through.
+TEST(EnemyThunderSmallDrawing, SparkIsSeeThroughWhereItsSpriteIsBlack) {
+    Harness h;
+    WriteCoordinateSheet(h, "common", 256, 256, {{69, 249}});
+    WriteShotMap(h, "plain", MapW, MapH, {{EmptyTiles(MapW, MapH), 20}});
+    h.Start();
+    h.StartMapScene("./map/plain.txt", false);
+    for (BlackOutOffTask* fade : h.Tasks<BlackOutOffTask>())
+        fade->DeadFlag = 1;
+    auto* backdrop = new Backdrop(40, 60, 80);
+    new EnemyThunderSmallTask(100, 100, 0, 0);
+    h.RunFrames(1); // at (104, 104), sprite (64, 240)
+    ASSERT_EQ(ScrollX, 0);
+    ASSERT_EQ(ScrollY, 0);
+    EXPECT_EQ(h.Pixel(104 + 5, 104 + 9), backdrop->Colour);
+    EXPECT_EQ(h.Pixel(104 + 6, 104 + 9), SheetTexel(70, 249));
 }
