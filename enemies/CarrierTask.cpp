@@ -119,7 +119,8 @@ void CarrierTask::RunState() {
         if (Cargo == 0)
             DropJumper(JumpManTask::DroppedLeapingAway);
         Cargo = -1;
-        Reaction().KnockedDownStep(Landed, 5.9);
+        // Like the other flyers it does not slide on the frame it moves on to burning out.
+        Reaction().KnockedDownStep(Landed, 5.9, true);
         break;
     case EnemyBurnOut:
         Reaction().BurnOutStep(Flames, {8, 8, 32, 32}, 15, 16);

@@ -207,3 +207,29 @@ TEST_F(CarrierTest, GeneratorWaitsWhileSixJumpersLiveAndAFixedSideOneKeepsTheRhy
     EXPECT_GE(builtAt[1], 240 + 40 - 30);
     EXPECT_LE(builtAt[1], 240 + 40 + 30);
 }
+
+// A stone-heavy hit (attack 16) knocks it 5 px a frame away from the player; it falls to the floor sliding 5 %
+// slower a frame and starts to burn once a frame's slide begins below 1 px, without sliding on that frame.
+TEST_F(CarrierTest, HardHitCarrierSlidesAlongTheFloorUntilSlowerThanAPixelAFrame) {
+    Start(1, 0);
+    Generator->DeadFlag = 1;
+    PlacePlayer(100.0, 200.0);
+    auto* carrier = new CarrierTask(200, 180, 1, nullptr, true);
+    h.RunFrames(1);
+    Harness::FeedHit(carrier, Attack(16));
+    struct Step {
+        int Frames; // since the hit, its hit-stop included
+        int32_t State;
+        double X, VelX;
+    };
+    const Step steps[] = {{35, 10, 271.628852, 1.019534}, {36, 10, 272.597409, 0.968557}, {37, 11, 273.565966, 0.0}};
+    int run = 0;
+    for (const Step& s : steps) {
+        h.RunFrames(s.Frames - run);
+        run = s.Frames;
+        EXPECT_EQ(carrier->State, s.State) << s.Frames;
+        EXPECT_NEAR(carrier->PosX, s.X, 1e-6) << s.Frames;
+        EXPECT_NEAR(carrier->VelX, s.VelX, 1e-6) << s.Frames;
+        EXPECT_EQ(carrier->PosY, 223.0);
+    }
+}
