@@ -1,12 +1,14 @@
 // The flying beetle robot driven headless on small maps: its crawls inside the rock around its door, the wings
 // opening, the swooping passes, the ways it leaves, and its reactions to player attacks.
 #include "enemies/BugbotFlyerTask.h"
+#include "core/Collision.h"
 #include "core/FrameState.h"
 #include "core/MapData.h"
 #include "core/PlayerState.h"
 #include "core/Progress.h"
 #include "core/SolidBox.h"
 #include "tests/enemies/FlyerScene.h"
+#include "tests/enemies/StageEnemyFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -493,4 +495,57 @@ TEST_F(BugbotFlyerTaskTest, KnockedDownInsideRockItFallsThroughUntilItsBodyIsOnc
         bug->DeadFlag = 1;
         Scene.H.RunFrames(1);
     }
+}
+
+// Player attacks reach its 36 x 40 hurt box 6 px in from its left and 4 px down from its top; every comparison
+// of the collision pass is strict.
+TEST_F(BugbotFlyerTaskTest, PlayerAttacksReachItsHurtBoxOnly) {
+    Start();
+    FlyerScene::PlacePlayer(48, 200);
+    auto* bug = FlyingFlyer(300, 100);
+    ASSERT_EQ(bug->HitShape, ShapeBox);
+    const double x = bug->PosX, y = bug->PosY;
+    struct Case {
+        double Left, Top; // of a 10 x 10 attack box, from the flyer's position
+        bool Reaches;
+    } cases[] = {{20, 43.5, true}, {20, 44, false}, {20, -5.5, true}, {20, -6, false},
+                 {41.5, 20, true}, {42, 20, false}, {-3.5, 20, true}, {-4, 20, false}};
+    auto* attack = new StageEnemyFixture::AttackBox(10, 0, 0, 10, 10);
+    for (const Case& c : cases) {
+        attack->PosX = x + c.Left;
+        attack->PosY = y + c.Top;
+        bug->Hits[0] = HitRecord{};
+        CollideTasks();
+        EXPECT_EQ(bug->Hits[0].Kind == HitKindPlayerAttack, c.Reaches) << c.Left << "," << c.Top;
+    }
+    bug->Hits[0] = HitRecord{};
+    attack->DeadFlag = 1;
+}
+
+// Flying, its wing strip is a 4-row band of the flap rows 96..123, one band further down each frame, seven in
+// turn. Each row of the sheet there has a colour of its own.
+TEST_F(BugbotFlyerTaskTest, FlappingWingsStepFourRowsAFrameThroughSevenBands) {
+    std::vector<SheetRect> rows;
+    auto rowColour = [](int row) { return 0xFF004080u | uint32_t(row) << 16; };
+    for (int row = 96; row < 128; ++row)
+        rows.push_back({192, row, 48, 1, rowColour(row)});
+    Scene.WriteSheet("enemy6", rows);
+    Start();
+    FlyerScene::PlacePlayer(48, 200);
+    auto* bug = FlyingFlyer(300, 100);
+    std::vector<int> bands;
+    for (int n = 0; n < 8; ++n) {
+        Scene.H.RunFrames(1);
+        const int x = int(bug->PosX), y = int(bug->PosY);
+        const uint32_t top = Scene.H.Pixel(x + 10, y);
+        ASSERT_EQ(top & 0xFF00FFFFu, 0xFF004080u) << n;
+        const int band = int(top >> 16 & 0xFF);
+        bands.push_back(band);
+        for (int dy = 1; dy < 4; ++dy)
+            EXPECT_EQ(Scene.H.Pixel(x + 40, y + dy), rowColour(band + dy)) << n << ": row " << dy;
+        EXPECT_NE(Scene.H.Pixel(x + 10, y + 4) & 0xFF00FFFFu, 0xFF004080u) << n << ": four rows high";
+    }
+    for (size_t n = 1; n < bands.size(); ++n)
+        EXPECT_EQ(bands[n], bands[n - 1] == 120 ? 96 : bands[n - 1] + 4) << n;
+    EXPECT_EQ(bands[7], bands[0]);
 }
