@@ -44,7 +44,7 @@ void FuzzExpectNoLiveImages() {
         Fail("a data file was never closed", openFiles.begin()->first);
 }
 
-int OpenDataFile(const char* path) {
+int OpenDataFile(const char* path, int) {
     if (!path)
         return 0;
     const std::string* bytes = nullptr;
@@ -101,6 +101,14 @@ void DrawImageRect(int, int, int, int, int, int, int handle, int, int, int) {
     if (handle > 0 && !liveImages.count(handle))
         Fail("drawing a released image", handle);
 }
+
+void DrawImageGrid(int, int, int, int, int, int, const int*, int handle, const int*, int) {
+    if (handle > 0 && !liveImages.count(handle))
+        Fail("drawing a released image", handle);
+}
+
+// Damaged inputs are the fuzzer's daily bread: naming each one would only flood its log.
+void ReportDataFileProblem(const char*, const char*) {}
 
 void SetBlendMode(int, int) {}
 void SetBrightness(int, int, int) {}
