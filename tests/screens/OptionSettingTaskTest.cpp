@@ -2,6 +2,7 @@
 
 #include "core/Sheets.h"
 #include "platform/Headless.h"
+#include "tests/player/ScoreAttackScene.h"
 #include "tests/screens/ScreenTest.h"
 
 namespace {
@@ -196,4 +197,72 @@ TEST_F(OptionSettingTaskTest, ExitToTitleScreenLeavesLikeEscape) {
     Frames(17);
     EXPECT_EQ(Closed, 1);
     EXPECT_EQ(SaveRequest, 1);
+}
+
+namespace {
+// A grey screen at the backmost list, for the dim to darken.
+struct Backdrop : Character {
+    Backdrop() : Character(-1, 0, 0) {
+        CharRegist(TableGeneral);
+        DrawLayer = 28;
+    }
+    void Update() override { DrawRegist(); }
+    void Draw() override {
+        SetBlendMode(BlendNone, 0);
+        DrawRectangle(0, 0, 512, 288, MakeColor(90, 90, 90), 1);
+    }
+};
+} // namespace
+
+// Over a grey screen: the dim turns the whole screen black, the effect volume shows in percent, the arrows beside
+// a value breathe out and in a pixel every four frames, and a screen mode not yet applied shows red with a
+// marker under it while the cursor is on it.
+TEST(OptionSettingDrawing, DimsTheScreenAndDrawsTheValuesArrowsAndAModeNotYetApplied) {
+    ScoreAttackScene scene;
+    ASSERT_TRUE(scene.WaitForFadeIn());
+    WindowScale = 2;
+    FullScreen = 0;
+    SeVolume = 1.0f;
+    new Backdrop();
+    auto* options = new OptionSettingTask(2, nullptr);
+    ASSERT_TRUE(scene.H.RunUntil([&] { return options->State == OptionSettingTask::Active; }, 30));
+    std::vector<int> leftArrow, rightArrow;
+    for (int i = 0; i < 16; ++i) {
+        scene.Step(1);
+        EXPECT_EQ(scene.H.Pixel(0, 0), 0xFF000000u) << i;
+        EXPECT_EQ(scene.H.Pixel(511, 287), 0xFF000000u) << i;
+        EXPECT_EQ(scene.H.Pixel(20, 250), 0xFF000000u) << i;
+        // "100" centred between x 224 and 432 on the effects row.
+        EXPECT_EQ(scene.H.Pixel(317, 97), GlyphColour('1')) << i;
+        EXPECT_EQ(scene.H.Pixel(325, 97), GlyphColour('0')) << i;
+        EXPECT_EQ(scene.H.Pixel(333, 97), GlyphColour('0')) << i;
+        EXPECT_EQ(scene.H.Pixel(341, 97), 0xFF000000u) << i;
+        int left = -1, right = -1;
+        for (int x = 264; x < 280 && left < 0; ++x)
+            if (scene.H.Pixel(x, 80) == CommonSheetColour(80, 336) &&
+                scene.H.Pixel(x + 7, 87) == CommonSheetColour(87, 343))
+                left = x;
+        for (int x = 372; x < 390 && right < 0; ++x)
+            if (scene.H.Pixel(x, 80) == CommonSheetColour(88, 336) &&
+                scene.H.Pixel(x + 7, 87) == CommonSheetColour(95, 343))
+                right = x;
+        leftArrow.push_back(left);
+        rightArrow.push_back(right);
+    }
+    EXPECT_EQ(leftArrow,
+              (std::vector<int>{272, 272, 271, 271, 271, 271, 270, 270, 270, 270, 269, 269, 269, 269, 272, 272}));
+    EXPECT_EQ(rightArrow,
+              (std::vector<int>{376, 376, 377, 377, 377, 377, 378, 378, 378, 378, 379, 379, 379, 379, 376, 376}));
+    options->Cursor = OptionSettingTask::RowScreenMode;
+    options->ScreenModeChoice = 3;
+    scene.Step(1);
+    EXPECT_EQ(scene.H.Pixel(284, 136), CommonSheetColour(80, 344));
+    EXPECT_EQ(scene.H.Pixel(371, 143), CommonSheetColour(167, 351));
+    EXPECT_EQ(scene.H.Pixel(372, 143), 0xFF000000u);
+    // "3X WINDOWED" in red alone.
+    EXPECT_EQ(scene.H.Pixel(285, 129), 0xFF000000u | uint32_t('3') << 16);
+    EXPECT_EQ(scene.H.Pixel(293, 129), 0xFF000000u | uint32_t('X') << 16);
+    options->Cursor = OptionSettingTask::RowMusic;
+    scene.Step(1);
+    EXPECT_EQ(scene.H.Pixel(284, 136), 0xFF000000u);
 }
