@@ -49,8 +49,9 @@ void StageStartTask::StartEnding() {
     new TovikStatusDispTask(0, 0);
     new TovikEndingDoorTask();
     MapData& map = Current();
-    // The stone layers follow the file's layers; a map with fewer layers has no third layer to hide.
-    if (map.Layers && HiddenEndingLayer < map.LayerCount + 2)
+    // The stone layers follow the file's layers; a map with fewer layers has no third layer to hide, and its
+    // stones stay in sight.
+    if (map.Layers && HiddenEndingLayer < map.LayerCount)
         map.Layers[HiddenEndingLayer].Alpha = 0;
     StopAllSE();
 }

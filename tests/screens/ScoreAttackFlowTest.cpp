@@ -18,6 +18,7 @@
 #include "screens/TovikPauseMenuTask.h"
 #include "screens/TovikStatusDispTask.h"
 #include "tests/core/FixtureFiles.h"
+#include "tests/player/ScoreAttackScene.h"
 #include "tests/screens/ScoreAttackFixture.h"
 
 #include <gtest/gtest.h>
@@ -446,6 +447,18 @@ TEST(ScoreAttackFlow, MapsOfOtherStageValuesStartWithoutAPlayerAndWithoutPausing
         Tap(h, InputPause);
         EXPECT_EQ(h.FindTask<TovikPauseMenuTask>(), nullptr);
     }
+}
+
+// The ending hides its map's third layer (the shipped ending map's is checked with the content); on a map of
+// fewer layers the entry after them is a stone layer, which stays.
+TEST(ScoreAttackFlow, AnEndingMapOfFewerThanThreeLayersKeepsItsStoneLayersInSight) {
+    SceneMap map;
+    map.Stage = 22;
+    ScoreAttackScene scene(map);
+    ASSERT_EQ(Current().LayerCount, 1);
+    EXPECT_NE(scene.H.FindTask<TovikEndingDoorTask>(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Current().Layers[i].Alpha, 255) << i;
 }
 
 TEST(ScoreAttackFlow, AScoreAttackMapStartsFromNoScoreAndNoItemsButKeepsTheTime) {
