@@ -16,6 +16,7 @@
 #include "enemies/EnemyBulletTask.h"
 #include "enemies/JumpManInWaterfallTask.h"
 #include "enemies/SwordTailInWaterfallTask.h"
+#include "tests/bosses/StateTimeline.h"
 #include "tests/enemies/WaterfallScene.h"
 
 #include <cmath>
@@ -351,19 +352,14 @@ TEST_F(DredgerTest, GlideThatStartsOnItsTargetRestsAtOnceInsteadOfGatheringSpeed
 TEST_F(DredgerTest, AWholeFightFromTheIntroToTheMapSwitchAndTheSinking) {
     StartArena(true);
     auto* body = new DredgerTask(0, 0);
-    struct Entry {
-        int State, Frame;
-        double X, Y;
-    };
-    std::vector<Entry> timeline{{body->State, 0, body->PosX, body->PosY}};
+    StateTimeline timeline(body);
     using Shot = std::pair<int, double>; // the frame of the sweep that fired it, and its speed
     std::vector<Shot> sweep;
     std::vector<int> foamFrames; // frames of the fight that found foam drops falling
     for (int frame = 1; frame <= 2585; ++frame) {
         const int state = body->State, stateFrame = body->Frame; // as the body fires during this frame
         h.RunFrames(1);
-        if (body->State != timeline.back().State)
-            timeline.push_back({body->State, frame, body->PosX, body->PosY});
+        timeline.Watch(frame);
         if (state == DredgerTask::Sweep)
             for (auto* shot : h.Tasks<EnemyBulletTask>())
                 if (shot->Frame == 1)
@@ -380,7 +376,7 @@ TEST_F(DredgerTest, AWholeFightFromTheIntroToTheMapSwitchAndTheSinking) {
         for (int f = first; f <= first + 136; f += 8)
             expectedSweep.insert(expectedSweep.end(), 2, {f, 1.2});
     EXPECT_EQ(sweep, expectedSweep);
-    const Entry expected[] = {
+    const std::vector<StateStamp> expected = {
         {0, 0, 7440, 136},       // the silhouette behind the waterfall
         {1, 270, 7440, 136},     // emerges with its hands
         {2, 330, 7440, 136},     // the claw strikes
@@ -394,14 +390,7 @@ TEST_F(DredgerTest, AWholeFightFromTheIntroToTheMapSwitchAndTheSinking) {
         {8, 1726, 7441.71, 136}, // sweeps the water
         {2, 2585, 7441.71, 136}, // and the round begins again
     };
-    ASSERT_EQ(timeline.size(), std::size(expected));
-    for (size_t k = 0; k < timeline.size(); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(timeline[k].State, expected[k].State);
-        EXPECT_EQ(timeline[k].Frame, expected[k].Frame);
-        EXPECT_NEAR(timeline[k].X, expected[k].X, 0.01);
-        EXPECT_NEAR(timeline[k].Y, expected[k].Y, 0.01);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectTimeline(timeline.Stamps(), expected));
 
     std::vector<int> hp;
     while (body->Hp > 0 && hp.size() < 12) {

@@ -7,6 +7,7 @@
 #include "effects/FallingObjectTask.h"
 #include "enemies/EnemyBulletTask.h"
 #include "tests/bosses/ArenaFixture.h"
+#include "tests/bosses/StateTimeline.h"
 #include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
@@ -348,19 +349,14 @@ TEST(WingedWarriorTaskTest, AWholeFightFromTheDropToTheMapSwitch) {
     Arena arena(WingArena());
     arena.PlaceObserver(CameraX + 100, 240);
     auto* boss = new WingedWarriorTask(6968, 0);
-    struct Entry {
-        int State, Frame;
-        double X, Y;
-    };
     using Shot = std::pair<int, double>; // the frame of the boss's state that fired it, and its speed
-    std::vector<Entry> timeline{{boss->State, 0, boss->PosX, boss->PosY}};
+    StateTimeline timeline(boss);
     std::vector<Shot> fans, barrage;
     std::vector<int> drops;
     for (int frame = 1; frame <= 1035; ++frame) {
         const int state = boss->State, stateFrame = boss->Frame; // as the boss fires during this frame
         arena.Step();
-        if (boss->State != timeline.back().State)
-            timeline.push_back({boss->State, frame, boss->PosX, boss->PosY});
+        timeline.Watch(frame);
         // New shots have had just their first update; the split bolts' own bullets come in other states.
         for (auto* shot : arena.H.Tasks<EnemyBulletTask>())
             if (shot->Frame == 1 && (state == 5 || state == 11))
@@ -370,7 +366,7 @@ TEST(WingedWarriorTaskTest, AWholeFightFromTheDropToTheMapSwitch) {
             if (drop->Frame == 1 && drop->State == 0 && state == 7)
                 drops.push_back(stateFrame);
     }
-    const Entry expected[] = {
+    const std::vector<StateStamp> expected = {
         {0, 0, 6968, -128},          // built above the view at its left post
         {1, 40, 6968, 96},           // on the post
         {2, 58, 6968, 96},           // leaps across with a bolt
@@ -389,14 +385,7 @@ TEST(WingedWarriorTaskTest, AWholeFightFromTheDropToTheMapSwitch) {
         {12, 995, 7304, 96},         //
         {2, 1035, 7304, 96},         // and the round begins again
     };
-    ASSERT_EQ(timeline.size(), std::size(expected));
-    for (size_t k = 0; k < timeline.size(); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(timeline[k].State, expected[k].State);
-        EXPECT_EQ(timeline[k].Frame, expected[k].Frame);
-        EXPECT_NEAR(timeline[k].X, expected[k].X, 0.01);
-        EXPECT_NEAR(timeline[k].Y, expected[k].Y, 0.01);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectTimeline(timeline.Stamps(), expected));
     // Fans of six at 2.5 every 12 frames from t = 16 while it rises; five drops 15 frames apart; nine barrage
     // shots at 3.5.
     std::vector<Shot> expectedFans;
