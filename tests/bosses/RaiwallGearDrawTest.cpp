@@ -104,3 +104,33 @@ TEST(RaiwallGearDraw, AJointBeamFallsToTheFloorWhateverTheRailsHeight) {
         EXPECT_NE(arena.H().Pixel(beamX, int(height) + 48 + 2), empty) << height << ": from under the joint";
     }
 }
+
+// The body's standing row (y 32 of the sheet, 80 x 88) at the position, and the right side beam's first picture
+// (32, 208, 24 x 48) from (x + 70, y + 77) in the frame the beam fires.
+TEST(RaiwallGearDraw, TheBodyAndTheRightSideBeamComeFromTheirPlacesOnTheSheet) {
+    RaiwallArena arena(AddRaiwallSheet);
+    RaiwallGearTask* boss = QuietBoss(arena);
+    boss->SideTimer[1] = 61;
+    arena.Step();
+    ASSERT_EQ(boss->SideBeam[1], 2);
+    ASSERT_EQ(boss->SideAnim[1], 0);
+    ASSERT_EQ(boss->BodyAngle, 0.0);
+    ASSERT_EQ(boss->GuardFlash, 0);
+    const int x = int(boss->PosX) - ScrollX, y = int(boss->PosY) - ScrollY;
+    ASSERT_EQ(boss->SrcX, 128);
+    struct Spot {
+        int Dx, Dy;
+        uint32_t Colour;
+    };
+    const Spot spots[] = {
+        {10, 0, RaiwallColour(128 + 10, 32)},
+        {10, 87, RaiwallColour(128 + 10, 32 + 87)},
+        {10, 88, 0xFF000000u},
+        {72, 76, RaiwallColour(128 + 72, 32 + 76)},
+        {72, 77, RaiwallColour(32 + 2, 208)},
+        {72, 124, RaiwallColour(32 + 2, 208 + 47)},
+        {72, 125, 0xFF000000u},
+    };
+    for (const Spot& s : spots)
+        EXPECT_EQ(arena.H().Pixel(x + s.Dx, y + s.Dy), s.Colour) << s.Dx << " " << s.Dy;
+}

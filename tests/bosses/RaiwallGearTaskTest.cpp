@@ -795,3 +795,28 @@ TEST(RaiwallGearTask, AJointBeamFiredAtNoHitPointsLightsNoFireAndHurtsNothing) {
         EXPECT_EQ(boss->ArmCollider[0] != nullptr, c.Collider) << c.Hp;
     }
 }
+
+// While it dies the body burns: three flames every 8 frames and the burning sound (effect 8) on every second of them,
+// from frame 2 until the burst at frame 233.
+TEST(RaiwallGearTask, TheDyingBodyBurnsWithItsSoundEvery16Frames) {
+    // A 10-second file, so that a play shows as one frame of playback.
+    RaiwallArena arena([](Harness& h) { WriteOggVorbis(h.DataPath("se/dragon.ogg").string(), 44100, 10 * 44100); });
+    auto* boss = arena.FightingBoss();
+    boss->Hp = 1;
+    FeedAttackId(boss, 99);
+    arena.Step();
+    ASSERT_EQ(boss->State, 30);
+    std::vector<int> burns;
+    for (int n = 0; n < 400 && boss->State == 30; ++n) {
+        const int frame = boss->Frame;
+        StopSoundPlayback(SeHandles[8]);
+        arena.Step();
+        if (IsSoundPlaying(SeHandles[8]) == 1)
+            burns.push_back(frame);
+    }
+    EXPECT_EQ(boss->State, 31);
+    std::vector<int> expected;
+    for (int frame = 2; frame < 233; frame += 16)
+        expected.push_back(frame);
+    EXPECT_EQ(burns, expected);
+}
