@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 MapData Maps[2];
@@ -182,6 +184,47 @@ int MapData::LoadFromMemory(const char* path, const char* text, size_t length) {
 
     Valid = 1;
     return result;
+}
+
+void PrefetchMapImages(const char* path) {
+    if (!path)
+        return;
+    // Read quietly and without counting as a load; the text is read again, as usual, by the load itself.
+    // Left uninitialised: only the pages the text fills are ever touched.
+    const std::unique_ptr<char[]> text(new char[MapFileMaxBytes]);
+    const int got = ReadSmallFile(path, text.get(), int(MapFileMaxBytes));
+    if (got <= 0)
+        return;
+    // The same walk through the text as LoadFromMemory, up to the layers.
+    MapTokenReader reader(text.get(), size_t(got));
+    for (int i = 0; i < 5; ++i)
+        reader.Number();
+    const int subMaps = uint8_t(reader.Count());
+    for (int i = 0; i < subMaps * 5; ++i)
+        reader.Next();
+    char file[PathLength];
+    const int graphics = uint8_t(reader.Count());
+    for (int i = 0; i < graphics; ++i)
+        if (BuildDataPath(file, sizeof file, "./graphics/", reader.Next(), ".png"))
+            PrefetchImageFile(file);
+    const int objects = uint8_t(reader.Count()) + uint8_t(reader.Count());
+    for (int i = 0; i < objects * 7; ++i)
+        reader.Number();
+    const int layers = uint8_t(reader.Count());
+    reader.Number(); // the stone layers' draw list
+    // Layers that name the same mapchip share its picture, and the stone layers' chip comes last.
+    std::vector<std::string> chips;
+    for (int i = 0; i <= layers; ++i) {
+        const std::string chip = i < layers ? reader.Next() : "stones";
+        if (i < layers)
+            for (int k = 0; k < 6; ++k)
+                reader.Next();
+        if (std::find(chips.begin(), chips.end(), chip) != chips.end())
+            continue;
+        chips.push_back(chip);
+        if (BuildDataPath(file, sizeof file, "./map/mapchips/", chip.c_str(), ".png"))
+            PrefetchImageFile(file);
+    }
 }
 
 void MapData::LoadChip(int index, int& result) {

@@ -120,6 +120,11 @@ private:
 // in the emblem layer. The three layers share one size.
 void BuildStoneBlocks(LayerData& ground, LayerData& frame, LayerData& emblem);
 
+// Has the platform decode the pictures the map at this path will load (its graphics and mapchips) on a helper
+// thread, so that its load a few seconds later does not spend the frame on them. Reads only the map text, and
+// says nothing about files that are missing: the load itself does.
+void PrefetchMapImages(const char* path);
+
 extern MapData Maps[2];
 extern int32_t CurrentMap, OtherMap;
 

@@ -91,6 +91,8 @@ void PrepareScene(bool keep) {
     switch (GameMode) {
     case ModeTitle:
         new TitleScreenTask();
+        // START GAME loads the first map: its pictures are decoded while the title shows.
+        PrefetchMapImages(FirstMapPath);
         GameMode = ModePlay;
         KeepTasks = 0;
         return;

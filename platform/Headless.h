@@ -27,6 +27,8 @@ void HeadlessSetLoadCostMilliseconds(int milliseconds);
 
 // How many images (the off-screen surface included) the library holds.
 int HeadlessImageCount();
+// Image loads that took a picture PrefetchImageFile had decoded, since the start.
+int64_t HeadlessPrefetchedImageLoads();
 // Pixels of any image (the off-screen surface included) as 0xAARRGGBB, row by row; nullptr for no image.
 const uint32_t* HeadlessImagePixels(int handle, int* width, int* height);
 int SaveImagePng(int handle, const char* path); // 0 on success

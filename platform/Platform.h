@@ -42,6 +42,10 @@ void DrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, un
 
 // ---- Images ----
 int LoadImageFile(const char* path); // PNG; -1 on failure
+// Starts decoding a PNG file on a helper thread, so that a later LoadImageFile of the same unchanged file (with
+// the same colour key) only takes the picture. Nothing else changes: that load opens the file, names it when it
+// is missing or broken, and returns the very pixels it would have decoded itself.
+void PrefetchImageFile(const char* path);
 int ReleaseHandle(int handle);       // any kind of handle, sounds included; 0 and -1 are harmless
 int GetImageSize(int handle, int* width, int* height);
 void SetTransparentColor(int r, int g, int b); // colour key baked into images loaded from now on

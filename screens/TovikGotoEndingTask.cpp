@@ -25,6 +25,8 @@ void TovikGotoEndingTask::Update() {
         if (Frame == 0) {
             MusicFadeStep = -MusicFadeLevel / 120;
             StatusFadeOut = 1;
+            // The ending's pictures are decoded while the screen fades, not in the frame that switches to it.
+            PrefetchMapImages(Current().SubMapPath(EndingSubMap));
         }
         Alpha += 3;
         if (Alpha > 255) {

@@ -400,3 +400,27 @@ TEST_F(MapLoad, LayersAreFiledForDrawingInOrderBehindTheTasks) {
     EXPECT_EQ(Map.StoneLayerOrNull(1), &Map.Layers[3]);
     EmptyDrawLists();
 }
+
+// Every picture a map loads is one its prefetch decoded ahead: its graphics, each mapchip once, and the stone
+// layers' sheet, also when a layer of the map names that sheet itself.
+TEST_F(MapLoad, APrefetchedMapTakesEveryPictureItLoadsFromThePrefetch) {
+    WriteFullMapFiles();
+    WriteDataFile("./map/shared.txt", "0,4,4,0,0\n1\nstart,0,0,0,0\n1\ndoor\n1,0\n1,2,3,4,5,6,7\n3,20\n"
+                                      "chip,a,15,4,4,12,0\nstones,b,16,4,4,12,0\nchip,c,17,4,4,12,0\n");
+    struct Case {
+        const char* Path;
+        int64_t Pictures;
+    } cases[] = {{"./map/full.txt", 5}, {"./map/shared.txt", 3}};
+    for (const Case& c : cases) {
+        const int64_t before = HeadlessPrefetchedImageLoads();
+        PrefetchMapImages(c.Path);
+        Map.Load(c.Path);
+        EXPECT_EQ(HeadlessPrefetchedImageLoads() - before, c.Pictures) << c.Path;
+        // Nothing is left over for a second load of the same map.
+        Map.Load(c.Path);
+        EXPECT_EQ(HeadlessPrefetchedImageLoads() - before, c.Pictures) << c.Path;
+        Map.Unload(true);
+    }
+    PrefetchMapImages("./map/none.txt");
+    PrefetchMapImages(nullptr);
+}

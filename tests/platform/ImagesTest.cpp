@@ -106,6 +106,63 @@ TEST_F(ImageFileTest, MissingBrokenAndUnsafeFilesFailWithMinusOne) {
     }
 }
 
+// A picture decoded ahead is used only for the very file, with the very colour key, that the load then finds;
+// anything else is decoded (or refused) by the load as it would be without the prefetch.
+TEST_F(ImageFileTest, APrefetchedPictureIsExactlyWhatTheLoadWouldDecode) {
+    const uint32_t black = Opaque(0, 0, 0), green = Opaque(0, 255, 0);
+    const std::vector<uint32_t> texels = {black, green, Argb(128, 1, 2, 3), Argb(0, 7, 8, 9), Opaque(9, 9, 9), black};
+    const std::vector<uint32_t> keyed = {Argb(0, 0, 0, 0), green, Argb(128, 1, 2, 3), Argb(0, 7, 8, 9), Opaque(9, 9, 9),
+                                         Argb(0, 0, 0, 0)};
+    WritePng("a.png", 3, 2, texels);
+    FILE* junk = fopen("junk.png", "wb");
+    fputs("not a png at all", junk);
+    fclose(junk);
+    const int64_t start = HeadlessPrefetchedImageLoads();
+
+    PrefetchImageFile("a.png");
+    PrefetchImageFile("a.png"); // asked twice, decoded once
+    int image = LoadImageFile("a.png");
+    EXPECT_EQ(Texels(image), keyed);
+    EXPECT_EQ(HeadlessPrefetchedImageLoads() - start, 1);
+    ReleaseHandle(image);
+    image = LoadImageFile("a.png"); // taken once: decoded again
+    EXPECT_EQ(Texels(image), keyed);
+    EXPECT_EQ(HeadlessPrefetchedImageLoads() - start, 1);
+    ReleaseHandle(image);
+
+    // The key changed after the prefetch.
+    PrefetchImageFile("a.png");
+    SetTransparentColor(0, 255, 0);
+    image = LoadImageFile("a.png");
+    EXPECT_EQ(Texels(image), (std::vector<uint32_t>{black, Argb(0, 0, 255, 0), Argb(128, 1, 2, 3), Argb(0, 7, 8, 9),
+                                                    Opaque(9, 9, 9), black}));
+    EXPECT_EQ(HeadlessPrefetchedImageLoads() - start, 1);
+    ReleaseHandle(image);
+    SetTransparentColor(0, 0, 0);
+
+    // The file was replaced after it was decoded (files are decoded in the order asked, so once b.png is in, a.png
+    // was decoded before it).
+    WritePng("b.png", 1, 1, {green});
+    PrefetchImageFile("a.png");
+    PrefetchImageFile("b.png");
+    ReleaseHandle(LoadImageFile("b.png"));
+    EXPECT_EQ(HeadlessPrefetchedImageLoads() - start, 2);
+    std::filesystem::remove("a.png");
+    WritePng("a.png", 2, 1, {green, black});
+    image = LoadImageFile("a.png");
+    EXPECT_EQ(Texels(image), (std::vector<uint32_t>{green, Argb(0, 0, 0, 0)}));
+    EXPECT_EQ(HeadlessPrefetchedImageLoads() - start, 2);
+    ReleaseHandle(image);
+
+    // Missing, broken and unsafe files are refused by the load as before.
+    for (const char* path : {"missing.png", "junk.png", "../a.png"}) {
+        PrefetchImageFile(path);
+        EXPECT_EQ(LoadImageFile(path), -1) << path;
+    }
+    PrefetchImageFile(nullptr);
+    EXPECT_EQ(HeadlessPrefetchedImageLoads() - start, 2);
+}
+
 TEST_F(ImageFileTest, TheSurfaceSavesAsPng) {
     Fill(Opaque(5, 5, 5)); // not the colour key, which would turn see-through when read back
     DrawRectangle(1, 1, 3, 2, MakeColor(200, 100, 50), 1);
