@@ -89,6 +89,12 @@ int LoadImageFile(const char* path) {
     return handle;
 }
 
+void PrefetchImageFile(const char*) {}
+
+int ReadSmallFile(const char*, void*, int) {
+    return -1;
+}
+
 int ReleaseHandle(int handle) {
     if (handle <= 0)
         return 0;
