@@ -20,9 +20,10 @@ run_suite() {
     (cd "$build" && ctest --output-on-failure -j"$jobs")
 }
 
+# The map loaders read outside input: fuzz each of them for a bounded time on the seed corpus. First, because
+# their stand-in platform is the quickest thing to fall behind the real one.
+"$root/fuzz/run.sh" 20
+
 run_suite "$root/build-check" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVA_SANITIZE=ON -DMORVA_WERROR=ON \
     -DMORVA_TESTS=ON -DMORVA_BENCH=ON
 run_suite "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DMORVA_TESTS=ON -DMORVA_BENCH=OFF
-
-# The map loaders read outside input: fuzz each of them for a bounded time on the seed corpus.
-"$root/fuzz/run.sh" 20
