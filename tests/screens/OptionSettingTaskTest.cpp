@@ -2,6 +2,7 @@
 
 #include "core/Sheets.h"
 #include "platform/Headless.h"
+#include "tests/core/FixtureFiles.h"
 #include "tests/player/ScoreAttackScene.h"
 #include "tests/screens/ScreenTest.h"
 
@@ -168,8 +169,21 @@ TEST_F(OptionSettingTaskTest, ConfirmingAScreenModeAppliesItAndRebuildsTheSurfac
     }
     ReleaseHandle(Offscreen);
     Offscreen = 0;
-    // Images loaded by later tests key on black again.
-    SetTransparentColor(0, 0, 0);
+    // Images loaded from then on take pure green as their see-through colour, and black no longer.
+    TempFolder folder;
+    ScopedWorkingFolder inFolder(folder.Path());
+    const uint32_t pixels[4] = {0xFF00FF00u, 0xFF01FF00u, 0xFF00FE00u, 0xFF000000u};
+    WritePng((folder.Path() / "key.png").string(), 4, 1, pixels);
+    int image = LoadImageFile("key.png");
+    SetTransparentColor(0, 0, 0); // images loaded by later tests key on black again
+    ASSERT_GE(image, 0);
+    int w = 0, h = 0;
+    const uint32_t* loaded = HeadlessImagePixels(image, &w, &h);
+    ASSERT_EQ(w, 4);
+    const uint32_t alphas[4] = {0x00u, 0xFFu, 0xFFu, 0xFFu};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(loaded[i] >> 24, alphas[i]) << i;
+    ReleaseHandle(image);
 }
 
 TEST_F(OptionSettingTaskTest, EscapeLeavesFromAnyRowThroughTheFadeAndAsksForTheSettingsToBeWritten) {
