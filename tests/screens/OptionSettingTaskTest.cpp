@@ -228,17 +228,24 @@ struct Backdrop : Character {
 };
 } // namespace
 
-// Over a grey screen: the dim turns the whole screen black, the effect volume shows in percent, the arrows beside
-// a value breathe out and in a pixel every four frames, and a screen mode not yet applied shows red with a
-// marker under it while the cursor is on it.
+// Over a grey screen: the arrows keep the sheet's see-through pixels out while the menu fades in, the dim turns
+// the whole screen black, the effect volume shows in percent, the arrows beside a value breathe out and in a pixel
+// every four frames, and a screen mode not yet applied shows red with a marker under it while the cursor is on it.
 TEST(OptionSettingDrawing, DimsTheScreenAndDrawsTheValuesArrowsAndAModeNotYetApplied) {
-    ScoreAttackScene scene;
+    // The left arrow's top-left pixel is see-through.
+    ScoreAttackScene scene(SceneMap{},
+                           [](Harness& h) { WriteCommonSheet(h, [](int x, int y) { return x == 80 && y == 336; }); });
     ASSERT_TRUE(scene.WaitForFadeIn());
     WindowScale = 2;
     FullScreen = 0;
     SeVolume = 1.0f;
     new Backdrop();
     auto* options = new OptionSettingTask(2, nullptr);
+    // The first frame of the fade-in dims the grey and draws the menu, both at 15.
+    scene.Step(1);
+    const uint32_t dimmed = 0xFF555555u; // 90 x 240 / 255
+    EXPECT_EQ(scene.H.Pixel(20, 250), dimmed);
+    EXPECT_EQ(scene.H.Pixel(272, 80), dimmed);
     ASSERT_TRUE(scene.H.RunUntil([&] { return options->State == OptionSettingTask::Active; }, 30));
     std::vector<int> leftArrow, rightArrow;
     for (int i = 0; i < 16; ++i) {
@@ -253,7 +260,7 @@ TEST(OptionSettingDrawing, DimsTheScreenAndDrawsTheValuesArrowsAndAModeNotYetApp
         EXPECT_EQ(scene.H.Pixel(341, 97), 0xFF000000u) << i;
         int left = -1, right = -1;
         for (int x = 264; x < 280 && left < 0; ++x)
-            if (scene.H.Pixel(x, 80) == CommonSheetColour(80, 336) &&
+            if (scene.H.Pixel(x + 1, 80) == CommonSheetColour(81, 336) &&
                 scene.H.Pixel(x + 7, 87) == CommonSheetColour(87, 343))
                 left = x;
         for (int x = 372; x < 390 && right < 0; ++x)
