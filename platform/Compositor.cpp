@@ -486,16 +486,25 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
     static std::vector<int64_t> gatheredRow;
     gathered.resize(size_t(slots) * size_t(gridWidth));
     gatheredRow.assign(size_t(slots), -1);
+    // Grid rows are below 2^24: their cell row and the row within the cell come from a 32-bit division (a shift
+    // for the usual 16-pixel cells), which is many times cheaper than a 64-bit one, taken for every target row.
+    const uint32_t cellHeight = uint32_t(h), slotCount = uint32_t(slots);
+    const auto cellRow = [cellHeight](int64_t gy) {
+        return cellHeight == 16 ? uint32_t(gy) >> 4 : uint32_t(gy) / cellHeight;
+    };
+    const auto rowInCell = [cellHeight](int64_t gy) {
+        return cellHeight == 16 ? uint32_t(gy) & 15 : uint32_t(gy) % cellHeight;
+    };
     // Held in locals: the copies below may write anywhere as far as the compiler knows.
     const uint32_t* sheet = source->Pixels.data();
     const int64_t sheetWidth = source->Width, sheetHeight = source->Height;
     const auto gather = [&](int64_t gy) -> const uint32_t* {
-        const size_t slot = size_t(gy % slots);
+        const size_t slot = size_t(uint32_t(gy) % slotCount);
         uint32_t* row = gathered.data() + slot * size_t(gridWidth);
         if (gatheredRow[slot] == gy)
             return row;
         gatheredRow[slot] = gy;
-        const int64_t r = gy / h, j = gy % h;
+        const int64_t r = cellRow(gy), j = rowInCell(gy);
         for (size_t i = runsOfRow[size_t(r)]; i < runsOfRow[size_t(r) + 1]; ++i) {
             const int* cell = sources + (size_t(r) * size_t(columns) + size_t(runs[i].Column)) * 2;
             for (int64_t cx = runs[i].Begin, end = runs[i].End; cx < end; cx += w, cell += 2) {
@@ -529,7 +538,7 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
             const int64_t left = int64_t(x) + offsets[2 * k], gy = ty - (int64_t(y) + offsets[2 * k + 1]);
             if (gy < 0 || gy >= gridHeight)
                 continue;
-            const int64_t r = gy / h;
+            const int64_t r = cellRow(gy);
             if (runsOfRow[size_t(r)] == runsOfRow[size_t(r) + 1])
                 continue;
             const uint32_t* row = gather(gy);
