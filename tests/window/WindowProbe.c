@@ -6,6 +6,8 @@
  *                                             colours of the window's contents (24-bit visuals); saves them as PPM
  *   morva_window_probe close ID               asks the window to close as a window manager's close button does
  *                                             (WM_DELETE_WINDOW); fails when the window does not take part
+ *   morva_window_probe key ID KEYSYM MS       gives the window the keyboard focus and holds the key (an X keysym
+ *                                             name such as Return) down for MS milliseconds
  *
  * Exits 1 with one line on stderr when something is not as asked. */
 #include <X11/Xatom.h>
@@ -164,9 +166,41 @@ static int Close(Display* display, Window window) {
     return 0;
 }
 
+static int SendKey(Display* display, Window window, int press, unsigned int keycode) {
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.xkey.type = press ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = keycode;
+    if (!XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, &event))
+        return 0;
+    XSync(display, False);
+    return 1;
+}
+
+static int Key(Display* display, Window window, const char* name, long milliseconds) {
+    KeySym symbol = XStringToKeysym(name);
+    KeyCode keycode = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+    if (!keycode)
+        return Fail("no such key");
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    if (!SendKey(display, window, 1, keycode))
+        return Fail("the key press cannot be sent");
+    SleepMilliseconds(milliseconds);
+    if (!SendKey(display, window, 0, keycode))
+        return Fail("the key release cannot be sent");
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3)
-        return Fail("usage: find CAPTION SECONDS | shot ID [FILE.ppm] | close ID");
+        return Fail("usage: find CAPTION SECONDS | shot ID [FILE.ppm] | close ID | key ID KEYSYM MS");
     Display* display = XOpenDisplay(NULL);
     if (!display)
         return Fail("no X display (DISPLAY)");
@@ -178,8 +212,10 @@ int main(int argc, char** argv) {
         result = Shot(display, (Window)strtoul(argv[2], NULL, 10), argc > 3 ? argv[3] : NULL);
     else if (strcmp(argv[1], "close") == 0)
         result = Close(display, (Window)strtoul(argv[2], NULL, 10));
+    else if (strcmp(argv[1], "key") == 0 && argc == 5)
+        result = Key(display, (Window)strtoul(argv[2], NULL, 10), argv[3], atol(argv[4]));
     else
-        result = Fail("usage: find CAPTION SECONDS | shot ID [FILE.ppm] | close ID");
+        result = Fail("usage: find CAPTION SECONDS | shot ID [FILE.ppm] | close ID | key ID KEYSYM MS");
     XCloseDisplay(display);
     return result;
 }
