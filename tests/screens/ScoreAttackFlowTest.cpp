@@ -450,15 +450,22 @@ TEST(ScoreAttackFlow, MapsOfOtherStageValuesStartWithoutAPlayerAndWithoutPausing
 }
 
 // The ending hides its map's third layer (the shipped ending map's is checked with the content); on a map of
-// fewer layers the entry after them is a stone layer, which stays.
+// fewer layers the entries after them are its stone layers, which stay.
 TEST(ScoreAttackFlow, AnEndingMapOfFewerThanThreeLayersKeepsItsStoneLayersInSight) {
-    SceneMap map;
-    map.Stage = 22;
-    ScoreAttackScene scene(map);
-    ASSERT_EQ(Current().LayerCount, 1);
-    EXPECT_NE(scene.H.FindTask<TovikEndingDoorTask>(), nullptr);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Current().Layers[i].Alpha, 255) << i;
+    for (int layers : {1, 2}) {
+        SceneMap map;
+        map.Stage = 22;
+        ScoreAttackScene scene(map, [&](Harness& h) {
+            std::string text = "22,32,18,0,-1\n1\ntest,0,0,0,0\n1\netc\n0,0\n" + std::to_string(layers) + ",20\n";
+            for (int i = 0; i < layers; ++i)
+                text += "chip,ground," + std::to_string(15 + i) + ",32,18,12,0\n";
+            h.WriteDataFile("map/test.txt", text);
+        });
+        ASSERT_EQ(Current().LayerCount, layers);
+        EXPECT_NE(scene.H.FindTask<TovikEndingDoorTask>(), nullptr);
+        for (int i = 0; i < layers + 2; ++i)
+            EXPECT_EQ(Current().Layers[i].Alpha, 255) << layers << " layers, entry " << i;
+    }
 }
 
 TEST(ScoreAttackFlow, AScoreAttackMapStartsFromNoScoreAndNoItemsButKeepsTheTime) {
