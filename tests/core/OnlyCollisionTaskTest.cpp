@@ -1,9 +1,12 @@
 #include "core/OnlyCollisionTask.h"
 #include "core/Collision.h"
 
+#include "effects/HellGlideImpactTask.h"
 #include "tests/core/TestTasks.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 class OnlyCollisionTaskTest : public TaskTest {};
 
@@ -116,16 +119,43 @@ TEST_F(OnlyCollisionTaskTest, SkipOnceOnlyClearsTheFlag) {
 }
 
 TEST_F(OnlyCollisionTaskTest, LifetimeEndsTheColliderOnceFrameReachesIt) {
-    auto* c = new OnlyCollisionTask(0, 0, 20, 20, ShapeBox, TableEnemyShot, 0, 3, 0, nullptr, nullptr, 0);
-    c->Lifetime = 3;
-    for (int update = 0; update < 3; ++update) {
+    for (int lifetime : {3, 1, 0}) {
+        auto* c = new OnlyCollisionTask(0, 0, 20, 20, ShapeBox, TableEnemyShot, 0, 3, 0, nullptr, nullptr, 0);
+        c->Lifetime = lifetime;
+        for (int update = 0; update < lifetime; ++update) {
+            UpdateAll();
+            EXPECT_FALSE(c->DeadFlag) << lifetime << " update " << update;
+        }
         UpdateAll();
-        EXPECT_FALSE(c->DeadFlag) << update;
+        EXPECT_TRUE(c->DeadFlag) << lifetime;
+        EXPECT_EQ(c->Frame, lifetime + 1) << lifetime;
+        EXPECT_FALSE(InDrawList(c)) << lifetime;
+        DeleteAllTasks();
+        EmptyDrawLists();
     }
-    UpdateAll();
-    EXPECT_TRUE(c->DeadFlag);
-    EXPECT_EQ(c->Frame, 4);
-    EXPECT_FALSE(InDrawList(c));
+}
+
+// The collider's own box decides where a heavy hit bursts (the overlap of the player's box and the hurt box) and
+// which way it is knocked (its centre against the player's).
+TEST_F(OnlyCollisionTaskTest, AHeavyHitBurstsAtTheOverlapAndKnocksAwayFromThePlayer) {
+    auto* guard = new OnlyCollisionTask(100, 100, 40, 20, ShapeBox, TableEnemy, 0, 3, 1, nullptr, nullptr, 0);
+    PlayerX = 90; // the player's box 90..110 x 95..115, its centre at x 100, the collider's at x 120
+    PlayerY = 95;
+    PlayerWidth = 20;
+    PlayerHeight = 20;
+    guard->Hits[0].Kind = HitKindPlayerAttack;
+    guard->Hits[0].OtherType = 16;
+    guard->Hits[0].Power = 4;
+    guard->Update();
+    EXPECT_EQ(guard->LastResult, 1);
+    EXPECT_EQ(guard->KnockX, 5.0);
+    std::vector<HellGlideImpactTask*> bursts;
+    for (int slot = 0; slot < TaskCounts[TablePlayerAttack]; ++slot)
+        if (auto* burst = dynamic_cast<HellGlideImpactTask*>(TaskTables[TablePlayerAttack][slot]))
+            bursts.push_back(burst);
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_EQ(bursts[0]->PosX, 105 - 40); // overlap 100..110 x 100..115
+    EXPECT_EQ(bursts[0]->PosY, 107 - 40);
 }
 
 TEST_F(OnlyCollisionTaskTest, SetRectMovesAndResizesKeepingTheOffsets) {
