@@ -1,6 +1,11 @@
 #include "core/MapText.h"
 
+#include "platform/Headless.h"
+#include "tests/core/FixtureFiles.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -40,6 +45,18 @@ TEST(MapText, TokensFollowSeparatorsCommentsAndLineBreaks) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Tokens(c.text, int(c.tokens.size())), c.tokens) << c.text;
+}
+
+TEST(MapText, ReadingGoesOnPastTheSeparatorAndStopsAtTheEnd) {
+    struct Case {
+        std::string text;
+        size_t start, next;
+    } cases[] = {
+        {"12,3", 0, 3}, {"12,3", 3, 4}, {"12\n3", 0, 3}, {"12", 0, 2}, {"12", 2, 2}, {"12", 9, 2}, {"", 0, 0},
+    };
+    char token[TokenSize];
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadToken(token, c.text.data(), c.text.size(), c.start), c.next) << c.text << " from " << c.start;
 }
 
 TEST(MapText, TokenKeepsAtMost63Characters) {
@@ -121,4 +138,32 @@ TEST(MapText, PathsThatDoNotFitAreRefused) {
     EXPECT_FALSE(BuildDataPath(out, sizeof out, "./m/", "abcdefgh", ".txt"));
     EXPECT_STREQ(out, "");
     EXPECT_FALSE(BuildDataPath(out, sizeof out, "./m/", "../x", ".txt"));
+}
+
+TEST(MapText, BoundedReadTakesAtMostTheBoundAndNamesAMissingFileUnlessOptional) {
+    TempDataFolder folder;
+    std::ofstream("present.txt") << "0123456789";
+    std::vector<char> data;
+    EXPECT_EQ(ReadDataFileBounded("./present.txt", 4, data), 0);
+    EXPECT_EQ(std::string(data.begin(), data.end()), "0123");
+    EXPECT_EQ(ReadDataFileBounded("./present.txt", 100, data, true), 0);
+    EXPECT_EQ(std::string(data.begin(), data.end()), "0123456789");
+
+    struct Case {
+        bool optional;
+        bool named;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        HeadlessForgetReportedDataFiles();
+        data.assign(3, 'x');
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadDataFileBounded("./absent.txt", 100, data, c.optional), -1);
+        // The data folder's name before the file's depends on which game ran last in this process.
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("MORVA: cannot read ") == 0, c.named) << said;
+        EXPECT_EQ(said.find("absent.txt: No such file or directory\n") != std::string::npos, c.named) << said;
+        EXPECT_EQ(said.empty(), !c.named) << said;
+        EXPECT_TRUE(data.empty());
+    }
+    HeadlessForgetReportedDataFiles();
 }
