@@ -227,6 +227,21 @@ TEST_F(TextTest, FontThreeStandsSixteenPixelsTallFromTwoHalves) {
     ExpectRect(100, 108, 17, 1, Black, "row below the text");
 }
 
+TEST_F(TextTest, GlyphsAreDrawnTheRightWayRound) {
+    // Font 0 again, with every cell split into a left and a right half of different colours.
+    std::vector<uint32_t> pixels(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            pixels[size_t(y) * 64 + x] = GlyphColour(33 + x / 8 + y / 8 * 8, 0, x % 8 >= 4);
+    WritePng(Game.DataPath().string() + "/" + FontFiles[0], 64, 64, pixels.data());
+    ASSERT_EQ(LoadFonts(), 0);
+    Show([] { DrawString8("AB", 10, 10); });
+    for (int i = 0; i < 2; ++i) {
+        ExpectRect(10 + 8 * i, 10, 4, 8, GlyphColour('A' + i, 0, false), "left half of character " + std::to_string(i));
+        ExpectRect(14 + 8 * i, 10, 4, 8, GlyphColour('A' + i, 0, true), "right half of character " + std::to_string(i));
+    }
+}
+
 // LoadFonts called by itself on sheets written into a fresh folder.
 class FontLoadingTest : public ::testing::Test {
 protected:
