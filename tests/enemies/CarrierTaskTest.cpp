@@ -6,6 +6,7 @@
 #include "core/PlayerState.h"
 #include "core/Scroll.h"
 #include "enemies/JumpManTask.h"
+#include "tests/enemies/StageEnemyFixture.h"
 #include "tests/harness/Harness.h"
 
 #include <gtest/gtest.h>
@@ -231,5 +232,59 @@ TEST_F(CarrierTest, HardHitCarrierSlidesAlongTheFloorUntilSlowerThanAPixelAFrame
         EXPECT_NEAR(carrier->PosX, s.X, 1e-6) << s.Frames;
         EXPECT_NEAR(carrier->VelX, s.VelX, 1e-6) << s.Frames;
         EXPECT_EQ(carrier->PosY, 223.0);
+    }
+}
+
+// Its body (144, 128) with the 4-row rotor strip (192, 96 + 4 (frame mod 7)) over its top, not mirrored.
+TEST(CarrierDrawing, RotorStripIsFourRowsOfItsRunningBandOverTheBody) {
+    Harness h;
+    StageEnemyFixture::WriteCoordinateSheet(h, "enemy3");
+    StageEnemyFixture::StartStageMap(h, {21, {}, {}, {"enemy3"}});
+    PlacePlayer(100.0, 250.0);
+    auto* carrier = new CarrierTask(300, 40, 0, nullptr, true);
+    for (int n = 1; n <= 8; ++n) {
+        h.RunFrames(1);
+        ASSERT_EQ(carrier->SrcY, 128);
+        const int x = int(carrier->PosX), y = int(carrier->PosY);
+        const int band = 96 + 4 * ((n - 1) % 7);
+        for (int dy = 0; dy < 4; ++dy)
+            EXPECT_EQ(h.Pixel(x + 5, y + dy), StageEnemyFixture::SheetPixel(197, band + dy)) << n << ": row " << dy;
+        EXPECT_EQ(h.Pixel(x + 5, y + 4), StageEnemyFixture::SheetPixel(149, 132)) << n << ": the body";
+    }
+}
+
+// After the first, carriers come from the left for a player whose centre is at x 1248 or beyond with the feet
+// at y 800 or below, or at x 1696 or beyond; elsewhere below y 448 a coin decides.
+TEST(CarrierSides, FarRightAndLowPlayersGetTheirCarriersFromTheLeft) {
+    struct Case {
+        double PlayerX, PlayerY; // a 32 x 32 body
+        bool AllLeft;
+    } cases[] = {{1232, 768, true}, {1680, 600, true}, {1231, 768, false}, {1232, 767, false}, {1679, 600, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.PlayerX << "," << c.PlayerY);
+        Harness h;
+        constexpr int W = 112, H = 60; // 1792 x 960
+        h.WriteDataFile("map/wide.lyr", std::string(size_t(W) * H, '\0'));
+        h.WriteDataFile("map/wide.txt", "21,112,60,0,-1\n1\nwide,0,0,0,0\n0\n1,0\n0,0,1792,960,43,1,0\n"
+                                        "1,20\nchip,wide,15,112,60,12,0\n");
+        h.Start();
+        h.StartMapScene("./map/wide.txt", false);
+        ASSERT_TRUE(Current().Valid);
+        PlacePlayer(c.PlayerX, c.PlayerY);
+        std::vector<bool> lefts;
+        size_t seen = 0;
+        for (int n = 0; n < 40 + 6 * 240 + 40; ++n) {
+            h.RunFrames(1);
+            auto carriers = h.Tasks<CarrierTask>();
+            for (size_t i = seen; i < carriers.size(); ++i)
+                lefts.push_back(carriers[i]->PosX - ScrollX < 100);
+            seen = carriers.size();
+        }
+        ASSERT_GE(lefts.size(), 6u);
+        EXPECT_FALSE(lefts[0]) << "the first comes from the right";
+        bool allLeft = true;
+        for (size_t i = 1; i < lefts.size(); ++i)
+            allLeft = allLeft && lefts[i];
+        EXPECT_EQ(allLeft, c.AllLeft);
     }
 }
