@@ -470,3 +470,24 @@ TEST(WandWizardTask, MagicShotDrawsItsPictureDoubledByAnAdditivePassEveryOtherFo
         EXPECT_NE(h.Pixel(x + 12, 150), SheetPixel(l.SrcX + 24, 100)) << "nothing of the sheet past its right edge";
     }
 }
+
+// It goes silently once more than 32 px past the view's left or top edge.
+TEST(WandWizardTask, MagicShotLeavesOnlyPast32PixelsOutsideTheViewsLeftAndTopEdges) {
+    struct Case {
+        double Vx, Vy;
+    } cases[] = {{-4.0, 0.0}, {0.0, -4.0}};
+    Harness h;
+    StartGroundMap(h, FloorRows(32));
+    for (const Case& c : cases) {
+        auto* shot = new EnemyMagicBulletTask(0, 0, c.Vy, c.Vx); // from the view's corner, 4 px a frame outward
+        h.RunFrames(8);
+        ASSERT_EQ(ScrollX, 0);
+        ASSERT_EQ(ScrollY, 0);
+        EXPECT_EQ(shot->PosX + shot->PosY, -32.0);
+        EXPECT_FALSE(shot->DeadFlag) << c.Vx;
+        h.RunFrames(1);
+        EXPECT_TRUE(shot->DeadFlag) << c.Vx;
+        EXPECT_TRUE(h.Tasks<FireEffectTask>().empty());
+        h.RunFrames(1);
+    }
+}
