@@ -9,6 +9,7 @@
 #include "tests/enemies/StageEnemyFixture.h"
 #include "tests/harness/Harness.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -286,5 +287,29 @@ TEST(CarrierSides, FarRightAndLowPlayersGetTheirCarriersFromTheLeft) {
         for (size_t i = 1; i < lefts.size(); ++i)
             allLeft = allLeft && lefts[i];
         EXPECT_EQ(allLeft, c.AllLeft);
+    }
+}
+
+// A carrier braking only in height (the player far above it) while still flying sideways is let go when it is
+// out of sight: here when its bottom is more than 64 px above the view. From y -166 its 28th update finds it at
+// y -128.33, just past that line; from y -165 at -127.33, just short of it.
+TEST(CarrierOffScreen, CarrierThatHasStoppedFallingAboveTheViewIsLetGoOnlyPast64PixelsAboveIt) {
+    struct Case {
+        int StartY;
+        bool Gone;
+    } cases[] = {{-166, true}, {-165, false}};
+    for (const Case& c : cases) {
+        Harness h;
+        StageEnemyFixture::StartStageMap(h, {21, {}, {}, {}});
+        PlacePlayer(480.0, -1000.0);
+        auto* carrier = new CarrierTask(100, c.StartY, 1, nullptr, true);
+        h.RunFrames(27);
+        ASSERT_FALSE(carrier->DeadFlag);
+        ASSERT_GE(carrier->VelY, 0.25);
+        h.RunFrames(1);
+        ASSERT_EQ(ScrollY, 0);
+        EXPECT_LT(carrier->VelY, 0.25);
+        EXPECT_EQ(std::fabs(carrier->VelX), 4.0);
+        EXPECT_EQ(carrier->DeadFlag != 0, c.Gone) << c.StartY;
     }
 }
