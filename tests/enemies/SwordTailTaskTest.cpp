@@ -520,3 +520,27 @@ TEST(SwordTailDrawing, FishDrawsItsPulsingTailUnderItsBodyAndFinsBesideItWhileLe
     for (const Probe& p : probes)
         EXPECT_EQ(h.Pixel(p.X, p.Y), p.Colour) << p.X - x << "," << p.Y - y;
 }
+
+// Each of the six types sends its silhouettes on a phase of its own and then once a period.
+TEST_F(SwordTailTest, EachGeneratorTypeSendsOnItsOwnPhaseAndPeriod) {
+    struct Case {
+        int Type;
+        int First, Second; // the frames of its first two silhouettes
+    } cases[] = {{0, 10, 330}, {1, 170, 490}, {2, 10, 410}, {3, 210, 610}, {4, 10, 530}, {5, 270, 790}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Type);
+        auto* generator = new SwordTailGeneratorTask(200, 100, 400, 20, c.Type);
+        std::vector<int> sent;
+        for (int frame = 0; frame <= c.Second; ++frame) {
+            h.RunFrames(1);
+            for (auto* shape : h.Tasks<SwordTailInWaterfallTask>()) {
+                if (!shape->DeadFlag)
+                    sent.push_back(frame);
+                shape->DeadFlag = 1; // gone before it could leave the water
+            }
+        }
+        EXPECT_EQ(sent, (std::vector<int>{c.First, c.Second}));
+        generator->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
