@@ -14,6 +14,7 @@
 #include "enemies/EnemyBulletTask.h"
 #include "platform/Headless.h"
 #include "tests/core/FixtureFiles.h"
+#include "tests/core/TestTasks.h"
 #include "tests/enemies/StageEnemyFixture.h"
 
 #include <algorithm>
@@ -483,4 +484,23 @@ TEST_F(GuardFlowerTest, TheChargeIsAFilledWhiteCircleThatGrowsFaintAsItWidens) {
     h.RunFrames(15); // t 30: radius 20, alpha 135, all under the head
     ASSERT_EQ(flower->ChargeTimer, 30);
     EXPECT_EQ(h.Pixel(x + 30, y), 0xFF000000u);
+}
+
+// With the enemies' table full the flower it grows is refused; the bud keeps charging and grows one the first
+// frame there is room.
+TEST_F(GuardFlowerTest, AnEmitterWhoseFlowerFindsTheEnemyTableFullTriesAgainEachFrame) {
+    Start();
+    std::vector<ShapeTask*> fillers;
+    while (TaskCounts[TableEnemy] < TaskTableSize)
+        fillers.push_back(new ShapeTask(TableEnemy, -5000, -5000, ShapeNone, 0, 0, 0, 0));
+    auto* emitter = new GuardFlowerGeneratorTask(BudX, BudY);
+    h.RunFrames(41 + 5);
+    EXPECT_TRUE(h.Tasks<GuardFlowerTask>().empty());
+    EXPECT_EQ(emitter->LiveCount, 0);
+    EXPECT_EQ(emitter->Charging, 1);
+    fillers.back()->DeadFlag = 1;
+    h.RunFrames(2); // the sweep makes room; the next try is taken
+    EXPECT_EQ(h.Tasks<GuardFlowerTask>().size(), 1u);
+    EXPECT_EQ(emitter->LiveCount, 1);
+    EXPECT_EQ(emitter->Charging, 0);
 }
