@@ -504,3 +504,30 @@ TEST_F(GuardFlowerTest, AnEmitterWhoseFlowerFindsTheEnemyTableFullTriesAgainEach
     EXPECT_EQ(emitter->LiveCount, 1);
     EXPECT_EQ(emitter->Charging, 0);
 }
+
+// The blink adds the glow's own texels, not mirrored: on a sheet whose channels stay below half strength the
+// added pixel is exactly twice the texel.
+TEST_F(GuardFlowerTest, TheEmittersBlinkAddsTheGlowTexelByTexel) {
+    auto dim = [](int x, int y) { return 0xFF000020u | uint32_t(x & 0x7F) << 16 | uint32_t(y & 0x7F) << 8; };
+    std::vector<uint32_t> pixels(256 * 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            pixels[size_t(y) * 256 + x] = dim(x, y);
+    WritePng(h.DataPath("graphics/enemy7.png").string(), 256, 256, pixels.data());
+    Start({23, FlatFloor(), {}, {"enemy7"}});
+    auto* emitter = new GuardFlowerGeneratorTask(BudX, BudY);
+    h.RunFrames(20);
+    ASSERT_DOUBLE_EQ(emitter->GlowScale, 1.0);
+    int blinks = 0;
+    for (int i = 0; i < 4; ++i) {
+        h.RunFrames(1);
+        const bool blink = emitter->Charging && emitter->Frame % 4 <= 1;
+        blinks += blink;
+        for (auto [dx, dy] : {std::pair{0, 0}, {15, 0}, {3, 9}, {12, 15}}) {
+            const uint32_t glow = dim(240 + dx, 32 + dy);
+            EXPECT_EQ(h.Pixel(BudX + dx, BudY + dy), blink ? 0xFF000000u | 2 * (glow & 0xFFFFFFu) : glow)
+                << emitter->Frame << ": " << dx << "," << dy;
+        }
+    }
+    EXPECT_EQ(blinks, 2);
+}
