@@ -544,3 +544,23 @@ TEST_F(SwordTailTest, EachGeneratorTypeSendsOnItsOwnPhaseAndPeriod) {
         h.RunFrames(1);
     }
 }
+
+// It turns toward a point 8 px below the player's top, at the player's centre, once that point lies more than a
+// turn step (9 degrees) off its facing: here 15.917 px aside and 100 or 101 px below it.
+TEST_F(SwordTailTest, SilhouetteAimsAtAPoint8PixelsBelowThePlayersTop) {
+    struct Case {
+        double PlayerY;
+        bool Turns;
+    } cases[] = {{196.6, true}, {197.6, false}};
+    for (const Case& c : cases) {
+        PlacePlayer(99.917, c.PlayerY);
+        auto* shape = new SwordTailInWaterfallTask(100, 100, 0, 150, 20, nullptr); // braking at once
+        h.RunFrames(1);
+        ASSERT_EQ(shape->Angle, 0.0) << "not yet below 4.5";
+        ASSERT_EQ(shape->PosY, 104.6);
+        h.RunFrames(1);
+        EXPECT_NEAR(std::fabs(shape->Angle), c.Turns ? Pi / 20 : 0.0, 1e-12) << c.PlayerY;
+        shape->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
