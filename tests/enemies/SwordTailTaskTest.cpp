@@ -564,3 +564,19 @@ TEST_F(SwordTailTest, SilhouetteAimsAtAPoint8PixelsBelowThePlayersTop) {
         h.RunFrames(1);
     }
 }
+
+// The random offset of the height it brakes at runs over -64..0, both ends included.
+TEST_F(SwordTailTest, SilhouettesDrawTheirHeightOffsetsFromMinus64To0) {
+    int lowest = 1000, highest = -1000;
+    for (int batch = 0; batch < 20; ++batch) {
+        for (int i = 0; i < 50; ++i) {
+            auto* shape = new SwordTailInWaterfallTask(100, 100, 0, 352, 20, nullptr);
+            lowest = std::min(lowest, shape->HeightOffset);
+            highest = std::max(highest, shape->HeightOffset);
+            shape->DeadFlag = 1;
+        }
+        h.RunFrames(1);
+    }
+    EXPECT_EQ(lowest, -64);
+    EXPECT_EQ(highest, 0);
+}
