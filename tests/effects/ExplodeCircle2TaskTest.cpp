@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -91,23 +92,28 @@ TEST_F(ExplodeCircle2TaskTest, BurstsFallOnTheirIntervalInsideTheSquareApartFrom
     }
 }
 
-TEST_F(ExplodeCircle2TaskTest, FlashIsDrawnOnlyWhileItHasAlpha) {
+TEST_F(ExplodeCircle2TaskTest, FlashIsAWhiteDiscAddedAtItsAlphaWhileItHasAlpha) {
     int target = CreateOffscreenImage(64, 64, 0);
     SetDrawTarget(target);
     ScrollX = 170;
     ScrollY = 70;
-    auto* flash = new ExplodeCircle2Task(200, 100, 10, 14, 0, 1);
+    auto* flash = new ExplodeCircle2Task(200, 100, 10, 14, 0, 1); // its centre lands at (30, 30)
     int w = 0, h = 0;
+    // The grey the disc adds to black after each update (its radius grows from 11 by one each frame), at the
+    // centre, on its rim, and just outside it.
+    const int grey[9] = {248, 216, 184, 152, 120, 88, 56, 24, 0};
     for (int frame = 0; frame < 9; ++frame) {
         flash->Update();
         ClearDrawTarget();
         flash->Draw();
         const uint32_t* pixels = HeadlessImagePixels(target, &w, &h);
-        uint32_t centre = pixels[30 * w + 30];
-        if (frame < 8)
-            EXPECT_NE(centre, 0xFF000000u) << frame;
-        else
-            EXPECT_EQ(centre, 0xFF000000u) << frame;
+        uint32_t lit = 0xFF000000u | uint32_t(grey[frame]) * 0x010101u;
+        int rim = std::min(11 + frame, 18);
+        EXPECT_EQ(pixels[30 * w + 30], lit) << frame;
+        EXPECT_EQ(pixels[30 * w + 30 + rim - 1], lit) << frame;
+        EXPECT_EQ(pixels[(30 - rim + 1) * w + 30], lit) << frame;
+        EXPECT_EQ(pixels[30 * w + 30 + rim + 1], 0xFF000000u) << frame;
+        EXPECT_EQ(pixels[(30 + rim + 1) * w + 30], 0xFF000000u) << frame;
     }
     ReleaseHandle(target);
 }

@@ -52,6 +52,7 @@ TEST(WhiteOutExplodeEffectTask, ZeroFadeFramesMeanAtOnce) {
         {0, 1, 0, {255, 255}},
         {4, 0, 0, {63.75, 127.5, 191.25, 255, 255}},
         {0, 0, 2, {255, 127.5, 0}},
+        {1, 0, 1, {255, 255, 0}}, // one frame is a step of its own, not "at once"
     };
     for (const Case& c : cases) {
         BossScene s;
