@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -102,6 +103,7 @@ TEST_F(ExplodeEffectTaskTest, DrawsTheCellCentredOnItsPointWithTheRowOffset) {
     ScrollX = 100;
     ScrollY = 50;
 
+    const uint32_t background = 0xFF102030u;
     auto* explosion = new ExplodeEffectTask(150, 110, 1, 12);
     explosion->Graphic = sheet;
     struct Step {
@@ -109,12 +111,13 @@ TEST_F(ExplodeEffectTaskTest, DrawsTheCellCentredOnItsPointWithTheRowOffset) {
         uint32_t colour;
     };
     for (const Step& step : {Step{1, 0xFFFF0000u}, Step{3, 0xFF00FF00u}}) {
-        ClearDrawTarget();
+        uint32_t* pixels = const_cast<uint32_t*>(HeadlessImagePixels(target, &w, &h));
+        std::fill(pixels, pixels + w * h, background);
         for (int i = 0; i < step.updates; ++i)
             explosion->Update();
         explosion->Draw();
-        const uint32_t* pixels = HeadlessImagePixels(target, &w, &h);
         EXPECT_EQ(pixels[(110 - 40 - 50) * w + (150 - 40 - 100)], step.colour);
+        EXPECT_EQ(pixels[(110 - 40 - 50 + 1) * w + (150 - 40 - 100 + 1)], background) << "the sheet's clear parts";
     }
     ReleaseHandle(target);
     ReleaseHandle(sheet);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <initializer_list>
@@ -132,21 +133,35 @@ TEST(FrameLoop, TheLargestHitStopRequestOfAFrameWins) {
 }
 
 TEST(FrameLoop, AButtonPressedDuringAHitStopCountsAsANewPressWhenTheWorldRunsAgain) {
-    Harness h;
-    h.Start();
-    auto* world = new Probe(TableEnemy, [](Probe& self) {
-        if (self.Updates == 1)
-            RequestHitStop(6);
-    });
-    h.RunFrames(3);
-    ASSERT_EQ(Frozen, 1);
-    h.SetInputWord(InputAction); // pressed in the middle of the freeze, and held
-    h.RunUntil([] { return Frozen == 0; }, 20);
-    EXPECT_EQ(world->Updates, 1);
-    h.RunFrames(2);
-    ASSERT_EQ(world->SawNewAction.size(), 3u);
-    EXPECT_TRUE(world->SawNewAction[1]) << "the first frame after the freeze sees a new press";
-    EXPECT_FALSE(world->SawNewAction[2]) << "held on, it is no new press any more";
+    // The world asks for the hit-stop in frame 1; frames 2 to 8 are frozen.
+    struct Case {
+        int PressedFrom; // the first frame the button is held in, held on from there
+        bool NewAfter;   // whether the first frame after the freeze sees a new press
+    };
+    const Case cases[] = {
+        {1, false}, // held since before the freeze: the world has seen it already
+        {2, true},  // pressed in the freeze's first frame
+        {4, true},  // pressed in the middle of the freeze
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.Start();
+        auto* world = new Probe(TableEnemy, [](Probe& self) {
+            if (self.Updates == 1)
+                RequestHitStop(6);
+        });
+        h.RunFrames(c.PressedFrom - 1);
+        h.SetInputWord(InputAction);
+        h.RunFrames(2 - std::min(c.PressedFrom - 1, 2));
+        ASSERT_EQ(Frozen, 1);
+        h.RunUntil([] { return Frozen == 0; }, 20);
+        EXPECT_EQ(world->Updates, 1);
+        h.RunFrames(2);
+        ASSERT_EQ(world->SawNewAction.size(), 3u);
+        EXPECT_EQ(world->SawNewAction[0], c.PressedFrom == 1) << c.PressedFrom;
+        EXPECT_EQ(world->SawNewAction[1], c.NewAfter) << c.PressedFrom;
+        EXPECT_FALSE(world->SawNewAction[2]) << c.PressedFrom << ": held on, it is no new press any more";
+    }
 }
 
 TEST(FrameLoop, TheTileAnimationStandsStillDuringAFreezeAndCatchesUpAfterIt) {
@@ -416,6 +431,7 @@ TEST(FrameLoop, TimeSpentLoadingDuringAHitStopShortensItOneFramePerSixteenMillis
         {15, {3}, 16},    // less than 16 ms takes nothing off
         {16, {3}, 15},    //
         {100, {3, 5}, 4}, // each load is taken off on its own: 6 + 6
+        {100, {0}, 16},   // id 0 has no song: nothing loads, and its entry is freed all the same
         {1000, {3}, 1},   // a load longer than the hit-stop ends it at its first update
         {100, {}, 16},    // nothing queued, nothing loaded
     };
