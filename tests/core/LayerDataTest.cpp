@@ -254,3 +254,20 @@ TEST_F(LayerDrawing, EveryCellShowsTheTileFoundUnderIt) {
             }
     }
 }
+
+// The rim is black whatever the texel's colour (a bright red one included), and the glow's pulse is dark again
+// every 104 frames.
+TEST_F(LayerDrawing, TheRimStaysBlackUnderBrightTexelsAndTheGlowRestartsEvery104Frames) {
+    for (int i = 0; i < 12; ++i)
+        Layer->Tiles[i] = 0;
+    Layer->Tiles[5] = 200; // red 200 at (16, 16)
+    Layer->Outlined = 1;
+    Layer->Glow = 1;
+    for (int frame : {0, 104, 208}) {
+        DrawRectangle(0, 0, 512, 288, MakeColor(200, 200, 200), 1);
+        TileAnimFrame = frame;
+        Layer->Draw();
+        EXPECT_EQ(Pixel(15, 20), 0xFF646464u) << frame; // 200 under black at alpha 127
+        EXPECT_EQ(Pixel(20, 20), ChipColour(200)) << frame; // the glow adds nothing at the start of its pulse
+    }
+}
