@@ -61,24 +61,26 @@ TEST_F(FallingObjectTaskTest, FallsUnderGravityUpToItsLargestSpeed) {
 }
 
 TEST_F(FallingObjectTaskTest, LandsWhereItCrossesTheGroundAndPlaysItsSoundOnce) {
-    Piece p;
-    p.SpeedY = 3.0;
-    p.GroundY = 107;
-    p.LandingSe = 1;
-    FallingObjectTask* piece = p.Build();
-    piece->Update(); // 103
-    piece->Update(); // 106
-    EXPECT_EQ(piece->LandingSe, 1);
-    piece->Update(); // 109: rests there, not at 107
-    EXPECT_EQ(piece->LandingSe, -1);
-    EXPECT_DOUBLE_EQ(piece->PosY, 109.0);
-    EXPECT_EQ(piece->FallSpeedX, 0.0);
-    EXPECT_EQ(piece->FallSpeedY, 0.0);
-    EXPECT_EQ(piece->FallSpin, 0.0);
-    EXPECT_EQ(piece->FallGravity, 0.0);
-    piece->Update();
-    EXPECT_DOUBLE_EQ(piece->PosY, 109.0);
-    EXPECT_EQ(piece->LandingSe, -1);
+    for (int se : {1, 0}) { // sound 0 is a sound like any other
+        Piece p;
+        p.SpeedY = 3.0;
+        p.GroundY = 107;
+        p.LandingSe = se;
+        FallingObjectTask* piece = p.Build();
+        piece->Update(); // 103
+        piece->Update(); // 106
+        EXPECT_EQ(piece->LandingSe, se);
+        piece->Update(); // 109: rests there, not at 107
+        EXPECT_EQ(piece->LandingSe, -1) << se;
+        EXPECT_DOUBLE_EQ(piece->PosY, 109.0);
+        EXPECT_EQ(piece->FallSpeedX, 0.0);
+        EXPECT_EQ(piece->FallSpeedY, 0.0);
+        EXPECT_EQ(piece->FallSpin, 0.0);
+        EXPECT_EQ(piece->FallGravity, 0.0);
+        piece->Update();
+        EXPECT_DOUBLE_EQ(piece->PosY, 109.0);
+        EXPECT_EQ(piece->LandingSe, -1);
+    }
 }
 
 TEST_F(FallingObjectTaskTest, NeverLandsWithoutAPositiveGroundHeight) {
@@ -119,9 +121,10 @@ TEST_F(FallingObjectTaskTest, LeavesTableEightToTheTasksThatNeedIt) {
         new Filler(TableGeneral);
     EXPECT_EQ(Piece().Build()->TaskTable, TableGeneral); // 320 there: still room for debris
     EXPECT_EQ(Piece().Build()->TaskTable, TableEffect);  // 321
-    for (int n = 0; n < 370; ++n)
+    for (int n = 0; n < 369; ++n)
         new Filler(TableEffect);
-    EXPECT_EQ(Piece().Build()->TaskTable, TableLast); // 371 in table 9 as well
+    EXPECT_EQ(Piece().Build()->TaskTable, TableEffect); // 370 there: still room for debris
+    EXPECT_EQ(Piece().Build()->TaskTable, TableLast);   // 371 in table 9 as well
 }
 
 TEST_F(FallingObjectTaskTest, ClipsOnlyWhenAClipValueIsAboveZero) {
@@ -152,7 +155,8 @@ TEST_F(FallingObjectTaskTest, LeavesTheViewOrTheMapByMoreThanItsSize) {
         {-17, 100, 0, -100, false},                         // the view has moved left
         {100, 100, 0, 300, true},                           // left behind by the view...
         {100, 100, 1, 300, false},                          // ...but a map-bounded piece stays while it is on the map
-        {-17, 100, 1, 300, true},
+        {-17, 100, 1, 300, true},   {100, -16, 1, 300, false}, // y + h = 0, the map's top
+        {100, -17, 1, 300, true},
     };
     for (const Case& c : cases) {
         DeleteAllTasks();
