@@ -580,3 +580,16 @@ TEST_F(SwordTailTest, SilhouettesDrawTheirHeightOffsetsFromMinus64To0) {
     EXPECT_EQ(lowest, -64);
     EXPECT_EQ(highest, 0);
 }
+
+// Exactly on its mark, 80 px above the strip's bottom, it does not brake yet.
+TEST_F(SwordTailTest, SilhouetteExactlyOnItsMarkKeepsItsSpeed) {
+    PlacePlayer(84, 1000);
+    auto* shape = new SwordTailInWaterfallTask(100, -28, 0, 352, 20, nullptr);
+    h.RunFrames(60);
+    ASSERT_EQ(shape->PosY, 272.0);
+    h.RunFrames(1);
+    EXPECT_EQ(shape->VelY, 5.0);
+    EXPECT_EQ(shape->PosY, 277.0);
+    h.RunFrames(1);
+    EXPECT_NEAR(shape->VelY, 4.6, 1e-12);
+}

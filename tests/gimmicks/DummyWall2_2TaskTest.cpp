@@ -55,6 +55,7 @@ TEST_F(DummyWall2_2TaskTest, FadesByTwelveAFrameByWhereThePlayerIs) {
         {"in the column's upper half", 1216, 300, +12, -12},
         {"in the column just below its upper half", 1216, 352, -12, -12},
         {"on the column's left edge", 1208, 300, -12, -12},
+        {"a pixel into the column", 1209, 300, +12, -12},
         {"in the column 31 px above the cover", 1216, 257, +12, -12},
         {"in the column 32 px above the cover", 1216, 256, +12, +12},
         {"behind the main part", 900, 400, -12, -12},
