@@ -593,3 +593,17 @@ TEST_F(SwordTailTest, SilhouetteExactlyOnItsMarkKeepsItsSpeed) {
     h.RunFrames(1);
     EXPECT_NEAR(shape->VelY, 4.6, 1e-12);
 }
+
+// When the spin ends the tail shrinks by 24 every second frame: 120 at frame 114, gone at frame 123.
+TEST_F(SwordTailTest, TailShrinksOneStepEverySecondFrameOnceTheSpinEnds) {
+    PlacePlayer(300, 150);
+    auto* fish = new SwordTailTask(240, 40, 0.0, nullptr);
+    h.RunFrames(113);
+    std::vector<int32_t> lengths;
+    for (int n = 114; n <= 124; ++n) {
+        h.RunFrames(1);
+        lengths.push_back(fish->TailLength);
+    }
+    EXPECT_EQ(lengths, (std::vector<int32_t>{120, 96, 96, 72, 72, 48, 48, 24, 24, 0, 0}));
+    EXPECT_EQ(fish->State, SwordTailTask::Rise);
+}
