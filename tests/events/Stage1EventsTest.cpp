@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(Stage1EventsTest, ClimbShutsTheWayAtOnceShowsTheBlocksFromTheLeftAndLiftsTheView) {
     EventMap map;
@@ -126,8 +127,15 @@ TEST(Stage1EventsTest, TowerBoundsTheViewByRegionLaunchesTheCarriersOnceAndScrol
     scene.H.RunFrames(2);
     EXPECT_EQ(m.ScrollLock, 0);
     GeneratorsEnabled = 1;
+    scene.PlacePlayer(600, 2880); // the climb starts only below y 2880
+    scene.H.RunFrames(1);
+    EXPECT_EQ(m.ScrollLock, 0);
+    scene.PlacePlayer(600, 2900);
     scene.H.RunFrames(1);
     EXPECT_EQ(m.ScrollLock, LockLeft);
+    scene.PlacePlayer(600, 1664); // the carriers wait for a player above y 1664
+    scene.H.RunFrames(1);
+    EXPECT_TRUE(scene.H.Tasks<CarrierTakeOffTask>().empty());
 
     struct Case {
         double X, Y;
@@ -139,6 +147,9 @@ TEST(Stage1EventsTest, TowerBoundsTheViewByRegionLaunchesTheCarriersOnceAndScrol
         {600, 1500, LockLeft, 0, 1040},     // the lock is already at 8
         {600, 1000, 0, 528, 200 * 16},      // the middle of the tower
         {2100, 200, LockDown, 0, 200 * 16}, // the top, short of the arena
+        {2016, 200, 0, 528, 200 * 16},      // the top begins right of x 2016
+        {2100, 272, 0, 528, 200 * 16},      // and above y 272
+        {2100, 271, LockDown, 0, 200 * 16}, //
         {1500, 200, 0, 528, 200 * 16},      // walking back frees the view
     };
     for (const Case& c : regions) {
@@ -151,6 +162,11 @@ TEST(Stage1EventsTest, TowerBoundsTheViewByRegionLaunchesTheCarriersOnceAndScrol
             EXPECT_EQ(ScrollMinX, c.MinX) << c.X << ',' << c.Y;
         }
     }
+    ASSERT_EQ(m.CameraX, 528);
+    m.ScrollLock = 0;
+    scene.PlacePlayer(600, 1400);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(m.ScrollLock, 0) << "a camera at its left bound of 528 is not locked";
     m.ScrollLock = LockDown;
     m.CameraX = 527;
     scene.PlacePlayer(600, 1400);
@@ -255,4 +271,51 @@ TEST(Stage1EventsTest, TakeOffCarrierClimbsSteadilyThenPeelsAwayDarkeningAndDies
     EXPECT_TRUE(left->DrawRegistered);
     ScrollY = 2000; // above the view: gone once 64 px above it
     ASSERT_TRUE(scene.H.RunUntil([&] { return scene.H.Tasks<CarrierTakeOffTask>().empty(); }, 200));
+}
+
+// Each carrier starts a random few pixels off its row (below it for odd indices, above for even ones), turns its
+// rotor through seven rows two frames apart, darkens by 2 a frame from y 1624 down to a silhouette of brightness 64,
+// and is drawn as that silhouette under its half-transparent lit picture, 24 x 32.
+TEST(Stage1EventsTest, TakeOffCarrierStartsOffItsRowTurnsItsRotorAndDarkensIntoItsSilhouette) {
+    EventMap map;
+    map.Stage = 12;
+    map.Width = 100;
+    map.Height = 200;
+    map.CameraX = 400;
+    map.CameraY = 1500;
+    map.Graphics = {"enemy3"};
+    map.CoordinateSheets = {"enemy3"};
+    EventScene scene(map);
+    auto* carrier = new CarrierTakeOffTask(604, 1792, 1);
+    auto* above = new CarrierTakeOffTask(640, 1792, 2);
+    auto* below = new CarrierTakeOffTask(748, 1864, 5);
+    EXPECT_EQ(carrier->PosY, 1792 + 8.0);
+    EXPECT_EQ(above->PosY, 1792 - 13.0);
+    EXPECT_EQ(below->PosY, 1864 + 5.0);
+
+    std::vector<int> rotor, dark;
+    for (int n = 0; n < 100 && carrier->Dark < 64; ++n) {
+        scene.H.RunFrames(1);
+        if (n < 8)
+            rotor.push_back(carrier->RotorRow);
+        if (carrier->PosY < 1630)
+            dark.push_back(carrier->Dark);
+    }
+    EXPECT_EQ(rotor, (std::vector<int>{128, 130, 132, 134, 136, 138, 140, 128}));
+    std::vector<int> darkening{0, 0};
+    for (int d = 2; d <= 64; d += 2)
+        darkening.push_back(d);
+    EXPECT_EQ(dark, darkening);
+
+    const int x = int(carrier->PosX) - ScrollX, y = int(carrier->PosY) - ScrollY;
+    ASSERT_EQ(carrier->RotorRow, 138);
+    struct Spot {
+        int Dx, Dy;
+        uint32_t Colour;
+    };
+    // Observed blends of the silhouette (brightness 64) and the lit picture (alpha 128); rows 0 and 1 are the rotor.
+    const Spot spots[] = {{3, 0, 0xFFA07234u},  {23, 0, 0xFFB17234u}, {24, 0, 0xFF000000u},
+                          {3, 10, 0xFF7D6128u}, {3, 31, 0xFF7D6E28u}, {3, 32, 0xFF000000u}};
+    for (const Spot& s : spots)
+        EXPECT_EQ(scene.H.Pixel(x + s.Dx, y + s.Dy), s.Colour) << s.Dx << " " << s.Dy;
 }
