@@ -19,6 +19,7 @@
 #include "tests/gimmicks/GimmickScene.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(Stage2EventsTest, WarriorRoadLocksAtTheLineScrollsIntoTheArenaAndBringsTheWarriorInAwayFromThePlayer) {
     struct Case {
@@ -151,11 +152,24 @@ TEST(Stage2EventsTest, CurrentPushesAStandingPlayerSidewaysAndAClingingPlayerDow
         int Tile, State;
         uint8_t Flip;
         double PushX, PushY;
+        int X = 160, Y = 100; // the player's corner
     };
     const Case cases[] = {
-        {92, 0, 0, -0.8, 0}, {172, 0, 0, 0.8, 0}, {236, 0, 0, 0.8, 0}, {108, 0, 0, -0.8, 0},
-        {92, 1, 0, 0, 0.5},  {172, 1, 1, 0, 0.5}, {27, 1, 0, 0, 0.5},  {27, 0, 0, 0, 0},
-        {108, 1, 0, 0, 0},   {92, 2, 0, 0, 0},    {0, 0, 0, 0, 0},     {255, 1, 0, 0, 0},
+        {92, 0, 0, -0.8, 0},
+        {172, 0, 0, 0.8, 0},
+        {236, 0, 0, 0.8, 0},
+        {108, 0, 0, -0.8, 0},
+        {92, 1, 0, 0, 0.5},
+        {172, 1, 1, 0, 0.5},
+        {27, 1, 0, 0, 0.5},
+        {27, 0, 0, 0, 0},
+        {108, 1, 0, 0, 0},
+        {92, 2, 0, 0, 0},
+        {0, 0, 0, 0, 0},
+        {255, 1, 0, 0, 0},
+        // Probe points on the last pixel of their cells: (191, 167) standing, (183, 143) clinging.
+        {92, 0, 0, -0.8, 0, 167, 111},
+        {92, 1, 0, 0, 0.5, 167, 111},
     };
     for (const Case& c : cases) {
         EventMap map;
@@ -163,16 +177,16 @@ TEST(Stage2EventsTest, CurrentPushesAStandingPlayerSidewaysAndAClingingPlayerDow
         map.StartRecords = {EventRecord(63)};
         // The probe cell: (24, 56) below a standing player's corner, (16 or 32, 32) for a clinging one.
         std::vector<uint8_t> water(40 * 18, 0);
-        int probeX = c.State == 1 ? 160 + (c.Flip ? 32 : 16) : 160 + 24;
-        int probeY = c.State == 1 ? 100 + 32 : 100 + 56;
+        int probeX = c.State == 1 ? c.X + (c.Flip ? 32 : 16) : c.X + 24;
+        int probeY = c.State == 1 ? c.Y + 32 : c.Y + 56;
         water[(probeY / 16) * 40 + probeX / 16] = uint8_t(c.Tile);
         map.LayerTiles[3] = water;
         EventScene scene(map);
-        scene.PlacePlayer(160, 100, c.State);
+        scene.PlacePlayer(c.X, c.Y, c.State);
         scene.Player->TakePush = false;
         PlayerFlip = c.Flip;
         scene.H.RunFrames(3);
-        EXPECT_DOUBLE_EQ(scene.Player->TakenX, c.PushX) << c.Tile << " state " << c.State;
+        EXPECT_DOUBLE_EQ(scene.Player->TakenX, c.PushX) << c.Tile << " state " << c.State << " at " << c.X;
         EXPECT_DOUBLE_EQ(scene.Player->TakenY, c.PushY) << c.Tile << " state " << c.State;
     }
 }
@@ -215,15 +229,24 @@ TEST(Stage2EventsTest, WaterfallBasinFramesTheClimbByRegionAndScrollsToTheLastSc
         EXPECT_EQ(Current().ScrollLock, LockRight);
         EXPECT_EQ(ScrollMaxY, 960);
         EXPECT_EQ(Current().Layers[4].ParallaxDivY, 2);
+        // The surface strip turns through its four rows, four frames each.
+        std::vector<int> rows;
+        for (int n = 0; n < 18; ++n) {
+            scene.H.RunFrames(1);
+            rows.push_back(basin->SrcY);
+        }
+        EXPECT_EQ(rows, (std::vector<int>{0, 16, 16, 16, 16, 32, 32, 32, 32, 48, 48, 48, 48, 0, 0, 0, 0, 16}));
 
         struct Step {
             double X, Y;
             int State, Mode, Lock, MaxY;
         };
         const Step steps[] = {
-            {300, 100, 1, 2, 0, 368},          // out at the top
-            {200, 100, 0, -3, LockRight, 960}, // back down into the basin
-            {300, 100, 1, 2, 0, 368},          {1600, 100, 2, 0, 0, 576},        {1500, 100, 1, 2, 0, 368},
+            {300, 100, 1, 2, 0, 368},                                             // out at the top
+            {200, 100, 0, -3, LockRight, 960},                                    // back down into the basin
+            {300, 100, 1, 2, 0, 368},          {231, 100, 0, -3, LockRight, 960}, // the basin begins left of 256
+            {232, 100, 0, -3, LockRight, 960},                                    // and the climb right of it
+            {300, 100, 1, 2, 0, 368},          {1600, 100, 2, 0, 0, 576},         {1500, 100, 1, 2, 0, 368},
             {1700, 100, 2, 0, 0, 576},         {1793, 100, 3, 0, LockLeft, 576},
         };
         for (const Step& s : steps) {
