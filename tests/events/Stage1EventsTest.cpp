@@ -233,7 +233,8 @@ TEST(Stage1EventsTest, LastMapFreesTheViewAfterASecondThenFramesThePlayerByRegio
         double X, Y;
         int Mode;
     };
-    const Case cases[] = {{2000, 400, 3}, {2000, 288, 2}, {1024, 400, 2}, {1025, 400, 3}, {4960, 400, 2}};
+    const Case cases[] = {{2000, 400, 3}, {2000, 288, 2}, {2000, 289, 3},
+                          {1024, 400, 2}, {1025, 400, 3}, {4960, 400, 2}};
     for (const Case& c : cases) {
         scene.PlacePlayer(c.X, c.Y);
         scene.H.RunFrames(1);

@@ -66,9 +66,11 @@ TEST(Stage2EventsTest, UroboneRoadRewritesLocksAndTheBottomBoundByPositionUntilT
         int Lock, MaxY;
     };
     // Walking back undoes the bounds: the table runs right, then left again.
-    const Case cases[] = {{1000, LockDown, 640}, {2353, 0, 640},        {4385, 0, 400},
-                          {5889, LockDown, 640}, {4385, 0, 400},        {2353, 0, 640},
-                          {2352, LockDown, 640}, {6224, LockDown, 640}, {6225, LockLeft | LockDown, 640}};
+    const Case cases[] = {{1000, LockDown, 640}, {2353, 0, 640},
+                          {4385, 0, 400},        {5889, LockDown, 640},
+                          {4385, 0, 400},        {4384, 0, 640},
+                          {2353, 0, 640},        {2352, LockDown, 640},
+                          {6224, LockDown, 640}, {6225, LockLeft | LockDown, 640}};
     for (const Case& c : cases) {
         scene.PlacePlayer(c.X, 100);
         scene.H.RunFrames(1);
