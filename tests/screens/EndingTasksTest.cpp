@@ -131,6 +131,8 @@ TEST_F(EndingTasksTest, TheItemAndTheButterflyDrawTheirCellsCentredOnTheirPoints
     std::fill(texels, texels + sheetW * sheetH, 0u);
     texels[2 * sheetW + 4] = 0xFFFF0000u;
     texels[2 * sheetW + 16 + 6] = 0xFFFF0000u;
+    texels[16 * sheetW + 3] = 0xFFFF0000u; // just below the cells and just right of the second: never drawn
+    texels[5 * sheetW + 32] = 0xFFFF0000u;
     auto* butterfly = new TovikEndingButterflyTask(150, 90, 0, 1000, 1.0);
     butterfly->Graphic = sheet;
     struct Step {
