@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(TovikDamageRedTaskTest, ShowsARedBackgroundThatDarkensToBlackOverSeventeenFrames) {
     ScoreAttackScene scene;
     ASSERT_TRUE(scene.WaitForFadeIn());
@@ -23,6 +25,9 @@ TEST(TovikDamageRedTaskTest, ShowsARedBackgroundThatDarkensToBlackOverSeventeenF
         EXPECT_EQ(flash->DeadFlag, 0) << s.Frame;
         EXPECT_EQ(scene.H.Pixel(0, 0), 0xFF000000u | uint32_t(s.Red) << 16) << s.Frame;
         EXPECT_EQ(scene.H.Pixel(511, 287), 0xFF000000u | uint32_t(s.Red) << 16) << s.Frame;
+        // The whole background, not a frame round the screen.
+        for (auto [x, y] : {std::pair{256, 20}, std::pair{40, 250}, std::pair{480, 30}, std::pair{10, 144}})
+            EXPECT_EQ(scene.H.Pixel(x, y), 0xFF000000u | uint32_t(s.Red) << 16) << s.Frame << " at " << x << "," << y;
     }
     scene.Step(1);
     EXPECT_EQ(flash->DeadFlag, 1);
