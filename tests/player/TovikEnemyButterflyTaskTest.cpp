@@ -248,10 +248,14 @@ TEST_F(TovikEnemyButterflyTaskTest, BulletTouchesABodyOverlappingTheCircleOfRadi
         bullet->VelX = bullet->VelY = 0.0;
         auto* body = new BodyStandIn(c.BodyX, c.BodyY);
         Scene.Step(2);
-        EXPECT_EQ(bullet->DeadFlag == 1, c.Dies) << c.BodyX << ", " << c.BodyY;
-        bullet->DeadFlag = 1;
+        // A shot that died may be gone already: look for it rather than through the pointer.
+        bullet = Scene.H.FindTask<TovikEnemyBulletTask>();
+        EXPECT_EQ(bullet == nullptr || bullet->DeadFlag == 1, c.Dies) << c.BodyX << ", " << c.BodyY;
+        if (bullet)
+            bullet->DeadFlag = 1;
         body->DeadFlag = 1;
         Scene.Step(1);
+        ASSERT_EQ(Scene.H.FindTask<TovikEnemyBulletTask>(), nullptr);
     }
 }
 
