@@ -53,6 +53,30 @@ protected:
         return -1;
     }
 
+    // Runs a walker for `frames` frames: its x after each, and the frames (counted from 1) on which it turned.
+    // With `onSurface`, a frame that finds it off every surface fails the test and ends the walk.
+    struct Walk {
+        std::vector<int> Turns;
+        std::vector<double> Xs;
+    };
+    Walk WalkFor(const CeilingWalkerTask* walker, int frames, bool onSurface) {
+        Walk walk;
+        uint8_t flip = walker->Flip;
+        for (int n = 1; n <= frames; ++n) {
+            h.RunFrames(1);
+            walk.Xs.push_back(walker->PosX);
+            if (onSurface && walker->OnSurface != 1) {
+                ADD_FAILURE() << "it never walks off, frame " << n;
+                break;
+            }
+            if (walker->Flip != flip) {
+                walk.Turns.push_back(n);
+                flip = walker->Flip;
+            }
+        }
+        return walk;
+    }
+
     Harness h;
     int32_t Live = 0;
 };
@@ -275,17 +299,7 @@ TEST_F(CeilingWalkerTaskTest, SecondWallWithinFortyFramesStopsTheWalkerUntilItMa
     auto* walker = new CeilingWalkerTask(143, FloorY, 0, &Live);
     h.RunFrames(MaterialiseFrames);
 
-    std::vector<int> turns;
-    std::vector<double> xs;
-    uint8_t flip = walker->Flip;
-    for (int n = 1; n <= 100; ++n) {
-        h.RunFrames(1);
-        xs.push_back(walker->PosX);
-        if (walker->Flip != flip) {
-            turns.push_back(n);
-            flip = walker->Flip;
-        }
-    }
+    const auto [turns, xs] = WalkFor(walker, 100, false);
     ASSERT_GE(turns.size(), 3u);
     EXPECT_EQ(turns[0], 13);
     EXPECT_EQ(xs[12], 131.0) << "the body box against the wall at x 144";
@@ -311,18 +325,8 @@ TEST_F(CeilingWalkerTaskTest, WalkerTurnsAtALedgeButStopsThereWhenItTurnedLessTh
 
     // The right foot (x + 36 + 1) finds no floor past x 191: the first ledge turns it. Back at the wall it may
     // turn only 40 frames after that turn, and the ledge 24 px further stops it until 40 frames after the next.
-    std::vector<int> turns;
-    std::vector<double> xs;
-    uint8_t flip = walker->Flip;
-    for (int n = 1; n <= 90; ++n) {
-        h.RunFrames(1);
-        xs.push_back(walker->PosX);
-        ASSERT_EQ(walker->OnSurface, 1) << "it never walks off, frame " << n;
-        if (walker->Flip != flip) {
-            turns.push_back(n);
-            flip = walker->Flip;
-        }
-    }
+    const auto [turns, xs] = WalkFor(walker, 90, true);
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(turns.size(), 3u);
     EXPECT_EQ(turns[0], 6);
     EXPECT_EQ(turns[1], 46);
@@ -683,18 +687,8 @@ TEST_F(CeilingWalkerTaskTest, WalkerHeadingLeftTurnsAtALedgeThatItsLeftFootFinds
     auto* walker = new CeilingWalkerTask(314, FloorY, 0, &Live);
     h.RunFrames(MaterialiseFrames);
     ASSERT_EQ(walker->Flip, 1);
-    std::vector<int> turns;
-    std::vector<double> xs;
-    uint8_t flip = walker->Flip;
-    for (int n = 1; n <= 90; ++n) {
-        h.RunFrames(1);
-        xs.push_back(walker->PosX);
-        ASSERT_EQ(walker->OnSurface, 1) << "it never walks off, frame " << n;
-        if (walker->Flip != flip) {
-            turns.push_back(n);
-            flip = walker->Flip;
-        }
-    }
+    const auto [turns, xs] = WalkFor(walker, 90, true);
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(turns, (std::vector<int>{7, 47, 87}));
     EXPECT_EQ(xs[69], 309.0);
     for (int n = 71; n < 87; ++n)
