@@ -14,10 +14,8 @@
 # Needs xvfb-run (Debian: xvfb, xauth).
 set -euo pipefail
 
-if [[ "${MORVA_WINDOW_FRAMES_DISPLAY:-}" != 1 ]]; then
-    command -v xvfb-run >/dev/null || { echo "window_frames: xvfb-run is missing (xvfb, xauth)" >&2; exit 1; }
-    exec env MORVA_WINDOW_FRAMES_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/window_game.sh"
+in_virtual_display window_frames "$0" "$@"
 
 morva="$(realpath "$1")"
 probe="$(realpath "$2")"
@@ -26,27 +24,8 @@ data="$(realpath "$4")"
 seconds="${5:-8}"
 
 work="$(mktemp -d)"
-game=""
-cleanup() {
-    [[ -n "$game" ]] && kill -9 "$game" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir "$work/Data_b"
-cp -rs "$data"/. "$work/Data_b/"
-rm -f "$work/Data_b/savedata.sav"
-cd "$work"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LD_PRELOAD="$frames" MORVA_FRAME_PROBE_OUT="$work/frames.txt" \
-    "$morva" &
-game=$!
-
-read -r window _ < <("$probe" find MORVA 30) || { echo "window_frames: no window" >&2; exit 1; }
-for _ in $(seq 1 120); do
-    read -r lit _ < <("$probe" shot "$window") || exit 1
-    ((lit > 0)) && break
-    sleep 0.5
-done
+start_game_in_window window_frames "$morva" "$probe" "$data" LD_PRELOAD="$frames" \
+    MORVA_FRAME_PROBE_OUT="$work/frames.txt"
 sleep 3                                # the title's logo and menu come in
 "$probe" key "$window" Return 150      # START GAME
 sleep $((6 + seconds))                 # the title leaves (about 5 s), the first map loads and plays
