@@ -4,16 +4,19 @@
 
 #include "core/FrameState.h"
 #include "core/MapData.h"
+#include "core/Scroll.h"
 #include "core/SolidBox.h"
 #include "core/TaskTables.h"
 #include "platform/Platform.h"
 #include "screens/BlackOutOffTask.h"
 #include "tests/enemies/ShotMap.h"
 #include "tests/harness/Harness.h"
+#include "tests/platform/Pixels.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <vector>
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -152,6 +155,7 @@ TEST_F(EnemyBigBulletTaskTest, LeavesWithItsBeamOnTheSameFrameOffTheViewOrWhenSh
     const Case cases[] = {
         {570, 100, Pi / 2, false, 3},  // 577 is past 576
         {-58, 100, -Pi / 2, false, 3}, // -65 is past -64
+        {-57, 100, -Pi / 2, false, 4}, // -64 itself is still in
         {200, -60, 0.0, false, 3},     // -67 is past -64
         {200, 346, Pi, false, 3},      // 353 is past 352
         {200, 100, Pi, true, 2},
@@ -272,4 +276,133 @@ TEST_F(EnemyBigBulletTaskTest, BeamTrailIsCutTo16AndFadesWithAgeAndALengthOfOneD
         beam->DeadFlag = 1;
         h.RunFrames(1);
     }
+}
+
+TEST_F(EnemyBigBulletTaskTest, BeamHandsEveryCornerOfItsSegmentBackOneEntryAFrame) {
+    auto* beam = new LineShadowTask(100, 50, 10, 20, 4, 14, 0, 24, 155);
+    // The owner moves the segment before each frame: by (10, 1) and one pixel longer each way.
+    for (int n = 1; n <= 3; ++n) {
+        beam->PosX = 100 + 10 * n;
+        beam->PosY = 50 + n;
+        beam->Width = 10 + n;
+        beam->Height = 20 + n;
+        h.RunFrames(1);
+    }
+    const struct {
+        double X1, Y1, X2, Y2;
+    } entries[4] = {{130, 53, 143, 76}, {120, 52, 132, 74}, {110, 51, 121, 72}, {100, 50, 110, 70}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(beam->X1[i], entries[i].X1) << i;
+        EXPECT_EQ(beam->Y1[i], entries[i].Y1) << i;
+        EXPECT_EQ(beam->X2[i], entries[i].X2) << i;
+        EXPECT_EQ(beam->Y2[i], entries[i].Y2) << i;
+    }
+    beam->DeadFlag = 1;
+}
+
+namespace {
+// Draws single tasks straight into a small target filled with blue, so that see-through pixels show.
+class BigBulletDrawTest : public PixelTest {
+protected:
+    void SetUp() override {
+        UseHeadlessPlatform(true);
+        DeleteAllTasks();
+        ScrollX = ScrollY = 0;
+        UseTarget(64, 48);
+        Fill(Blue);
+    }
+    void TearDown() override {
+        DeleteAllTasks();
+        PixelTest::TearDown();
+    }
+    static constexpr uint32_t Blue = 0xFF0000FFu;
+};
+
+// Texel (x, y) of the fixture sheet names its point; the big bullet's first cell (0, 128) has a see-through
+// top-left corner of 4 x 4, and nothing else on the sheet is drawn (the halo cell is see-through).
+uint32_t SheetTexel(int x, int y) {
+    bool bulletRow = y >= 128 && y < 160;
+    if (!bulletRow || (x < 4 && y < 132))
+        return 0;
+    return 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 0x40u;
+}
+} // namespace
+
+TEST_F(BigBulletDrawTest, BulletDrawsItsWholeCellCentredOnItsPointAndLetsItsSeeThroughTexelsShow) {
+    std::vector<uint32_t> texels(256 * 192);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x)
+            texels[size_t(y) * 256 + x] = SheetTexel(x, y);
+    int sheet = MakeImage(256, 192, texels);
+    auto* shot = new EnemyBigBulletTask(32, 24, 0.0, 0, 1.0, 1.0, 0.0);
+    shot->Graphic = sheet;
+    shot->Draw();
+    // Row 24 of the target shows row 144 of the cell: x 16..47 from texel 0..31, nothing either side.
+    EXPECT_EQ(At(15, 24), Blue);
+    for (int x = 16; x < 48; ++x)
+        EXPECT_EQ(At(x, 24), SheetTexel(x - 16, 144)) << x;
+    EXPECT_EQ(At(48, 24), Blue);
+    // Column 32 from top to bottom: rows 8..39 of the target, texel column 16.
+    EXPECT_EQ(At(32, 7), Blue);
+    EXPECT_EQ(At(32, 8), SheetTexel(16, 128));
+    EXPECT_EQ(At(32, 39), SheetTexel(16, 159));
+    EXPECT_EQ(At(32, 40), Blue);
+    // The see-through corner.
+    EXPECT_EQ(At(16, 8), Blue);
+    EXPECT_EQ(At(19, 11), Blue);
+    EXPECT_EQ(At(20, 11), SheetTexel(4, 131));
+    EXPECT_EQ(At(16, 12), SheetTexel(0, 132));
+    ReleaseHandle(sheet);
+}
+
+TEST_F(BigBulletDrawTest, EveryQuadOfATwelveLongBeamIsFainterByItsAge) {
+    UseTarget(128, 8);
+    Fill(0xFF000000u);
+    auto* beam = new LineShadowTask(0, 0, 0, 8, 12, 14, 0, 24, 155);
+    // Entry i stands at x 5 + 10 i, so quad i fills x 5 + 10 i .. 15 + 10 i.
+    for (int i = 0; i < 12; ++i) {
+        beam->X1[i] = beam->X2[i] = 5 + 10 * i;
+        beam->Y1[i] = 0;
+        beam->Y2[i] = 8;
+    }
+    beam->Draw();
+    // Additive at 255 - 255 i / 13 over black: blue 155 and green 24 scaled down with every step of age.
+    const uint32_t quads[11] = {0xFF00189Bu, 0xFF00168Fu, 0xFF001483u, 0xFF001378u, 0xFF00116Cu, 0xFF000F5Fu,
+                                0xFF000D54u, 0xFF000B48u, 0xFF00093Cu, 0xFF000730u, 0xFF000624u};
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(At(10 + 10 * i, 4), quads[i]) << i;
+    EXPECT_EQ(At(2, 4), 0xFF000000u);
+    EXPECT_EQ(At(120, 4), 0xFF000000u);
+}
+
+TEST_F(BigBulletDrawTest, BeamQuadJoinsTheNewerSegmentToTheOlderOne) {
+    UseTarget(16, 16);
+    Fill(0xFF000000u);
+    auto* beam = new LineShadowTask(0, 0, 0, 0, 2, 14, 0, 24, 155);
+    // Newer segment (1, 1)-(2, 10), older (14, 5)-(10, 14): the quad runs round (1,1), (14,5), (10,14), (2,10).
+    beam->X1[0] = 1;
+    beam->Y1[0] = 1;
+    beam->X2[0] = 2;
+    beam->Y2[0] = 10;
+    beam->X1[1] = 14;
+    beam->Y1[1] = 5;
+    beam->X2[1] = 10;
+    beam->Y2[1] = 14;
+    beam->Draw();
+    EXPECT_EQ(Mask(), "................\n"
+                      ".##.............\n"
+                      ".#####..........\n"
+                      ".########.......\n"
+                      ".###########....\n"
+                      ".#############..\n"
+                      "..###########...\n"
+                      "..###########...\n"
+                      "..##########....\n"
+                      "..##########....\n"
+                      "...#########....\n"
+                      ".....######.....\n"
+                      ".......####.....\n"
+                      ".........#......\n"
+                      "................\n"
+                      "................\n");
 }

@@ -72,6 +72,23 @@ TEST_F(SplitBigBulletTaskTest, BrakesToAStopThenRestsByItsTypeAndBurstsIntoItsPa
     }
 }
 
+TEST_F(SplitBigBulletTaskTest, EveryTypeOfBallFlickersBetweenItsTwoCellsEveryFourFrames) {
+    // Stopped on its first update, a ball counts its rest from 0; type 1 rests longest, so it shows the most.
+    const int srcX[12] = {192, 192, 192, 192, 224, 224, 224, 224, 192, 192, 192, 192};
+    for (int type = 0; type <= 4; ++type) {
+        auto* ball = new SplitBigBulletTask(256, 100, 256, 100, 0.0, type);
+        EXPECT_EQ(ball->SrcY, 192) << type;
+        int frames = type == 1 || type == 2 ? 12 : 1;
+        for (int n = 0; n < frames; ++n) {
+            h.RunFrames(1);
+            EXPECT_EQ(ball->SrcX, srcX[n]) << type << " frame " << n;
+        }
+        ClearEnemyShots = 1;
+        h.RunFrames(2);
+        ClearEnemyShots = 0;
+    }
+}
+
 TEST_F(SplitBigBulletTaskTest, BurstShrinksTheBallAwayWithinSixFrames) {
     auto* ball = new SplitBigBulletTask(256, 100, 256, 100, 0.0, 1);
     // Stopped on its first frame, it bursts at frame 40 of its rest (the 41st frame) and shrinks from the 40th.
@@ -197,21 +214,75 @@ TEST_F(SplitBigBulletTaskTest, ClearedShotsTakeTheBallAtOnceWithoutABurstOrSmoke
 
 TEST_F(SplitBigBulletTaskTest, SideArchBulletCurvesBackPastItsStartAtItsChosenHeight) {
     // Out at 4 against a pull of 0.25: back at the start x after 32 frames of flight, so 64 px lower means 2 a frame.
-    auto* arch = new EnemySideArchBulletTask(256, 100, 4.0, -0.25, 5.0, 164.0);
-    EXPECT_EQ(arch->VelY, 2.0);
-    EXPECT_EQ(arch->Flip, 1);
-    h.RunFrames(33);
-    EXPECT_EQ(arch->PosX, 256.0) << "exactly back at its start, not yet past it";
-    EXPECT_EQ(arch->PosY, 166.0);
-    EXPECT_EQ(arch->Turned, 0);
-    h.RunFrames(1);
-    EXPECT_EQ(arch->PosX, 251.75);
-    EXPECT_EQ(arch->PosY, 168.0);
-    EXPECT_EQ(arch->Turned, 1);
-    EXPECT_DOUBLE_EQ(arch->VelY, 1.8) << "it levels out once past its start";
-    EXPECT_EQ(arch->VelX, -4.5);
-    h.RunFrames(10);
-    EXPECT_EQ(arch->VelX, -5.0) << "no faster than its greatest speed on the way back";
+    // Thrown either way, it only counts as back once it has passed its start, not while standing on it.
+    for (double out : {1.0, -1.0}) {
+        auto* arch = new EnemySideArchBulletTask(256, 100, out * 4.0, -out * 0.25, 5.0, 164.0);
+        EXPECT_EQ(arch->VelY, 2.0);
+        EXPECT_EQ(arch->Flip, out > 0 ? 1 : 0);
+        h.RunFrames(33);
+        EXPECT_EQ(arch->PosX, 256.0) << "exactly back at its start, not yet past it";
+        EXPECT_EQ(arch->PosY, 166.0);
+        EXPECT_EQ(arch->Turned, 0);
+        h.RunFrames(1);
+        EXPECT_EQ(arch->PosX, 256.0 - out * 4.25);
+        EXPECT_EQ(arch->PosY, 168.0);
+        EXPECT_EQ(arch->Turned, 1);
+        EXPECT_DOUBLE_EQ(arch->VelY, 1.8) << "it levels out once past its start";
+        EXPECT_EQ(arch->VelX, -out * 4.5);
+        h.RunFrames(10);
+        EXPECT_EQ(arch->VelX, -out * 5.0) << "no faster than its greatest speed on the way back";
+        arch->DeadFlag = 1;
+        h.RunFrames(1);
+    }
+}
+
+TEST_F(SplitBigBulletTaskTest, SideArchBulletHitsThePlayerWithinThreePixelsForTwo) {
+    // Thrown at no speed with no pull it hangs at (200, 100); player boxes reach toward it from the right and
+    // from below.
+    struct Case {
+        double Left, Top;
+        bool Touches;
+    };
+    const Case cases[] = {{202, 90, true}, {203, 90, false}, {190, 102, true}, {190, 103, false}};
+    auto* arch = new EnemySideArchBulletTask(200, 100, 0.0, 0.0, 4.2, 100.0);
+    for (const Case& c : cases) {
+        auto* player = new ShapeTask(TablePlayer, c.Left, c.Top, ShapeBox, 0, 0, 16, 16);
+        h.RunFrames(2);
+        ASSERT_EQ(arch->PosX, 200.0);
+        ASSERT_EQ(arch->PosY, 100.0);
+        EXPECT_EQ(player->Hits[0].Kind, c.Touches ? HitKindEnemyShot : 0) << c.Left << "," << c.Top;
+        EXPECT_EQ(player->Hits[0].Power, c.Touches ? 2 : 0) << c.Left << "," << c.Top;
+        player->DeadFlag = 1;
+    }
+}
+
+TEST_F(SplitBigBulletTaskTest, SideArchBulletOnItsWayBackLeavesThirtyTwoPixelsPastTheViewsLeftOrTop) {
+    struct Case {
+        int X, Y;
+        double TargetY;
+        int Frames;          // the frame on which it leaves
+        double LastX, LastY; // where it stood then
+    };
+    const Case cases[] = {
+        {41, 100, 100.0, 38, -32.75, 100.0},  // a throw to the right that comes back out at the left
+        {200, 20, -24.0, 24, 191.0, -32.162}, // a throw upward that comes back out at the top
+    };
+    for (const Case& c : cases) {
+        auto* arch = new EnemySideArchBulletTask(c.X, c.Y, 2.5, -0.25, 5.0, c.TargetY);
+        int frames = 0;
+        double x = 0.0, y = 0.0;
+        while (frames < 200 && !arch->DeadFlag) {
+            h.RunFrames(1);
+            ++frames;
+            x = arch->PosX;
+            y = arch->PosY;
+        }
+        EXPECT_EQ(frames, c.Frames) << c.X;
+        EXPECT_DOUBLE_EQ(x, c.LastX) << c.X;
+        EXPECT_NEAR(y, c.LastY, 1e-9) << c.X;
+        EXPECT_TRUE(h.Tasks<SmallSmokeEffectTask>().empty()) << "gone without a puff";
+        h.RunFrames(1);
+    }
 }
 
 TEST_F(SplitBigBulletTaskTest, SideArchBulletOutOfTheViewComesBackBeforeItCanLeave) {
