@@ -3,13 +3,16 @@
 #include "core/FrameState.h"
 #include "core/PlayerState.h"
 #include "core/Progress.h"
+#include "core/Scroll.h"
 #include "core/Sheets.h"
 #include "tests/bosses/BossScene.h"
 #include "tests/core/TestTasks.h"
+#include "tests/platform/Pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 // The player's published body: centre (308, 266).
@@ -173,4 +176,76 @@ TEST(MagicGemFromBossTask, FliesThroughAHitStopButHoldsStillWhilePaused) {
     EXPECT_TRUE(InDrawList(gem)) << "and stays shown";
     Paused = 0;
     Frozen = 0;
+}
+
+TEST(MagicGemFromBossTask, ItsTouchCircleReachesTwelvePixelsFromItsPoint) {
+    // Player boxes of 16 x 16 coming at a gem resting at (200, 100) from each side: touching or just clear.
+    struct Case {
+        double Left, Top;
+        bool Touches;
+    };
+    const Case cases[] = {{173, 92, true}, {172, 92, false}, {211, 92, true},  {212, 92, false},
+                          {192, 73, true}, {192, 72, false}, {192, 111, true}, {192, 112, false}};
+    for (const Case& c : cases) {
+        BossScene s;
+        auto* gem = new MagicGemFromBossTask(200, 100, 0.0, 0.0, 0);
+        new ShapeTask(TablePlayer, c.Left, c.Top, ShapeBox, 0, 0, 16, 16);
+        s.Step(2);
+        EXPECT_EQ(gem->State, c.Touches ? MagicGemFromBossTask::Collected : MagicGemFromBossTask::Sliding)
+            << c.Left << "," << c.Top;
+    }
+}
+
+namespace {
+// Draws a gem straight into a small black target from a sheet whose every texel names its point.
+class MagicGemDrawTest : public PixelTest {
+protected:
+    void SetUp() override {
+        UseHeadlessPlatform(true);
+        DeleteAllTasks();
+        ScrollX = ScrollY = 0;
+        UseTarget(48, 48);
+        Fill(Black);
+        std::vector<uint32_t> texels(256 * 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 256; ++x)
+                texels[size_t(y) * 256 + x] = Texel(x, y);
+        Sheet = MakeImage(256, 64, texels);
+        Gem = new MagicGemFromBossTask(24, 24, 0.0, 0.0, 0);
+        Gem->Graphic = Sheet;
+    }
+    void TearDown() override {
+        DeleteAllTasks();
+        ReleaseHandle(Sheet);
+        PixelTest::TearDown();
+    }
+    static uint32_t Texel(int x, int y) { return 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 0x40u; }
+
+    static constexpr uint32_t Black = 0xFF000000u;
+    int Sheet = 0;
+    MagicGemFromBossTask* Gem = nullptr;
+};
+} // namespace
+
+TEST_F(MagicGemDrawTest, TheGemIsItsWholeCellCentredOnItsPoint) {
+    Gem->GemGlow = 0;
+    Gem->Draw();
+    EXPECT_EQ(At(11, 24), Black);
+    for (int x = 12; x < 36; ++x)
+        EXPECT_EQ(At(x, 24), Texel(176 + x - 12, 12)) << x;
+    EXPECT_EQ(At(36, 24), Black);
+    EXPECT_EQ(At(24, 11), Black);
+    EXPECT_EQ(At(24, 12), Texel(188, 0));
+    EXPECT_EQ(At(24, 35), Texel(188, 23));
+    EXPECT_EQ(At(24, 36), Black);
+}
+
+TEST_F(MagicGemDrawTest, ItsGlowIsTheCellBelowTheGemUnmirrored) {
+    Gem->GemAlpha = 0;
+    Gem->Draw();
+    // Over black the glow shows its texels as they are: row 36 of the sheet, left to right.
+    EXPECT_EQ(At(11, 24), Black);
+    for (int x = 12; x < 36; ++x)
+        EXPECT_EQ(At(x, 24), Texel(176 + x - 12, 36)) << x;
+    EXPECT_EQ(At(36, 24), Black);
 }

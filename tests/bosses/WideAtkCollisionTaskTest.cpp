@@ -43,6 +43,8 @@ TEST(WideAtkCollisionTask, LivesForItsFramesPlusOneUpdatesAndHitsEveryEnemyInsid
         {"a boss part with its guard standing", 200, 60, 48, 2},
         {"outside", 420, 100, -1, 0},
         {"just touching the right edge", 400, 100, -1, 0},
+        {"one pixel over the bottom edge", 300, 239, -1, 2},
+        {"just touching the bottom edge", 330, 240, -1, 0},
     };
     std::vector<Target*> targets;
     for (const Case& c : cases)
