@@ -607,3 +607,28 @@ TEST_F(SwordTailTest, TailShrinksOneStepEverySecondFrameOnceTheSpinEnds) {
     EXPECT_EQ(lengths, (std::vector<int32_t>{120, 96, 96, 72, 72, 48, 48, 24, 24, 0, 0}));
     EXPECT_EQ(fish->State, SwordTailTask::Rise);
 }
+
+// The silhouette keeps its sheet's see-through texels and faces as the sheet does: a sheet whose fish has its
+// left 16 columns see-through leaves the left 16 columns of the square untouched, not the right ones.
+TEST(SwordTailDrawing, SilhouetteKeepsTheSheetsSeeThroughTexelsUnmirrored) {
+    Harness h;
+    std::vector<std::pair<int, int>> holes;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 128; x < 144; ++x)
+            holes.push_back({x, y});
+    WriteCoordinateSheet(h, "enemy8", 256, 256, holes);
+    Start(h, {32, 18, 0, 0, 23, false, {"enemy8"}});
+    PlacePlayer(184, 1000); // centre straight below: it never turns
+    const uint32_t grey = 0xFFC8C8C8u, shade = 0xFF898989u;
+    new Backdrop(200, 200, 200);
+    new SwordTailInWaterfallTask(200, 100, 0, 288, 20, nullptr); // after a frame at y 105: columns 168..231
+    h.RunFrames(1);
+    struct Probe {
+        int X;
+        uint32_t Colour;
+    } probes[] = {{167, grey},  {168, grey},  {183, grey},  {184, shade},
+                  {215, shade}, {216, shade}, {231, shade}, {232, grey}};
+    for (const Probe& p : probes)
+        for (int y : {74, 105, 136})
+            EXPECT_EQ(h.Pixel(p.X, y), p.Colour) << p.X << "," << y;
+}

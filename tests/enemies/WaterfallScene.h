@@ -10,6 +10,7 @@
 #include "tests/enemies/StageEnemyFixture.h"
 #include "tests/harness/Harness.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -36,7 +37,9 @@ inline void Start(Harness& h, const SceneSetup& setup) {
     std::string graphics = std::to_string(setup.Graphics.size()) + "\n";
     for (const std::string& name : setup.Graphics) {
         graphics += name + "\n";
-        StageEnemyFixture::WriteCoordinateSheet(h, name);
+        // A sheet the test wrote itself (one with see-through holes, say) is kept.
+        if (!std::filesystem::exists(h.DataPath("graphics/" + name + ".png")))
+            StageEnemyFixture::WriteCoordinateSheet(h, name);
     }
     h.WriteDataFile("map/scene.txt",
                     std::to_string(setup.Stage) + "," + size + ",15,-1\n" + subMaps + graphics + "0,0\n0,20\n");
