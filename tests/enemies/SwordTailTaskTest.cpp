@@ -632,3 +632,96 @@ TEST(SwordTailDrawing, SilhouetteKeepsTheSheetsSeeThroughTexelsUnmirrored) {
         for (int y : {74, 105, 136})
             EXPECT_EQ(h.Pixel(p.X, y), p.Colour) << p.X << "," << y;
 }
+
+// A hovering fish goes once its 56-px square lies wholly outside the view; one whose edge still touches the view
+// hovers its 44 frames and sweeps its tail. Straight down from x, the first dash never moves it sideways.
+TEST_F(SwordTailTest, HoveringFishGoesOnlyOnceItsSquareHasLeftTheView) {
+    struct Case {
+        int X;
+        bool Sweeps;
+    } cases[] = {{-29, false}, {-28, true}, {540, true}, {541, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.X);
+        PlacePlayer(300, 150);
+        new SwordTailTask(c.X, 40, 0.0, nullptr);
+        int32_t last = -1;
+        int hoverFrames = 0;
+        for (int frame = 0; frame < 400; ++frame) {
+            h.RunFrames(1);
+            auto fish = LiveFish(h);
+            if (fish.empty())
+                break;
+            ASSERT_EQ(fish[0]->PosX, c.X);
+            last = fish[0]->State;
+            hoverFrames += last == SwordTailTask::Hover;
+            if (last == SwordTailTask::TailSweep)
+                break;
+        }
+        EXPECT_EQ(last, c.Sweeps ? SwordTailTask::TailSweep : SwordTailTask::Hover);
+        EXPECT_EQ(hoverFrames, c.Sweeps ? 44 : 1);
+        for (auto* fish : LiveFish(h))
+            fish->DeadFlag = 1;
+        h.RunFrames(2);
+    }
+}
+
+// Struck while it rises upright, it shows its head-down body (64, 0), straight, whether knocked down or
+// stunned; and its hook point is the 32-px square over the top of its body.
+TEST(SwordTailDrawing, StruckFishShowsItsHeadDownBodyAndHooksAtTheTopOfIt) {
+    using StageEnemyFixture::SheetPixel;
+    struct Case {
+        int AttackId;
+        int32_t State;
+    } cases[] = {{10, 10}, {20, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.AttackId);
+        Harness h;
+        Start(h, {32, 18, 0, 0, 23, false, {"enemy8"}});
+        PlacePlayer(300, 150);
+        auto* fish = new SwordTailTask(240, 40, 0.0, nullptr);
+        h.RunFrames(130);
+        ASSERT_EQ(fish->State, SwordTailTask::Rise);
+        EXPECT_EQ(fish->HookX, int(fish->PosX) - 16);
+        EXPECT_EQ(fish->HookY, int(fish->PosY) - 24);
+        EXPECT_EQ(fish->HookSize, 32);
+        Strike(fish, c.AttackId);
+        h.RunFrames(1);
+        ASSERT_EQ(fish->State, c.State);
+        // Past the white flash of the blow, on a frame its blinking shows it.
+        ASSERT_TRUE(h.RunUntil([&] { return fish->FlashTimer == 0 && fish->DrawLayer != 0; }, 20));
+        ASSERT_EQ(fish->State, c.State);
+        ASSERT_EQ(fish->Angle, 0.0);
+        const int x = int(fish->PosX), y = int(fish->PosY);
+        for (auto [dx, dy] : {std::pair{-32, -32}, {31, -32}, {-32, 31}, {31, 31}, {5, 0}})
+            EXPECT_EQ(h.Pixel(x + dx, y + dy), SheetPixel(64 + 32 + dx, 32 + dy)) << dx << "," << dy;
+    }
+}
+
+// The tail keeps its sheet's see-through texels: where the tail's texels are black the backdrop shows.
+TEST(SwordTailDrawing, TailKeepsTheSheetsSeeThroughTexels) {
+    Harness h;
+    std::vector<std::pair<int, int>> holes;
+    for (int y = 64; y < 96; ++y)
+        for (int x = 120; x < 132; ++x)
+            holes.push_back({x, y});
+    WriteCoordinateSheet(h, "enemy8", 256, 256, holes);
+    Start(h, {32, 18, 0, 0, 23, false, {"enemy8"}});
+    PlacePlayer(300, 150);
+    const uint32_t grey = 0xFFC8C8C8u;
+    new Backdrop(200, 200, 200);
+    auto* fish = new SwordTailTask(240, 40, 0.0, nullptr);
+    h.RunFrames(22); // dashing head down, the tail at full size: texel (132 + dx, 112 + dy) at (x + dx, root + dy)
+    ASSERT_EQ(fish->TailLength, 120);
+    const int x = int(fish->PosX), rootY = int(fish->PosY) - 24;
+    struct Probe {
+        int Dx, Dy;
+        uint32_t Colour;
+    } probes[] = {{-12, -48, grey},
+                  {-1, -17, grey},
+                  {-6, -30, grey},
+                  {0, -30, SheetTexel(132, 82)},
+                  {11, -48, SheetTexel(143, 64)},
+                  {-6, -16, SheetTexel(126, 96)}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(h.Pixel(x + p.Dx, rootY + p.Dy), p.Colour) << p.Dx << "," << p.Dy;
+}
