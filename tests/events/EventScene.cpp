@@ -27,7 +27,7 @@ EventScene::EventScene(const EventMap& map) {
     size_t cells = size_t(map.Width) * size_t(map.Height);
     for (int n = 0; n < map.LayerCount; ++n) {
         std::string name = "layer" + std::to_string(n);
-        text << "chip," << name << ",15," << map.Width << ',' << map.Height << ",12,0\n";
+        text << "chip," << name << ',' << map.LayerList << ',' << map.Width << ',' << map.Height << ",12,0\n";
         auto tiles = map.LayerTiles.find(n);
         std::string bytes(cells, '\0');
         if (tiles != map.LayerTiles.end())
@@ -40,6 +40,8 @@ EventScene::EventScene(const EventMap& map) {
         WritePlainSheet(H, name, 256, 256, 0xFFFFFFFFu);
     for (const std::string& name : map.CoordinateSheets)
         StageEnemyFixture::WriteCoordinateSheet(H, name);
+    if (map.MoreFiles)
+        map.MoreFiles(H);
     H.Start();
     // Kept tasks: no stage start, so no player. The camera task is taken away too, so that the view moves only
     // as the events move it.

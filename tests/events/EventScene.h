@@ -9,6 +9,7 @@
 #include "tests/harness/Harness.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,11 +19,13 @@ struct EventMap {
     int Width = 40, Height = 18; // tiles
     int CameraX = 0, CameraY = 0;
     int LayerCount = 1;
+    int LayerList = 15; // the draw list every layer is drawn in (a higher list lies further back)
     std::vector<std::string> StartRecords;
     std::vector<std::string> Graphics;
     std::map<int, std::vector<uint8_t>> LayerTiles; // by layer; the others are empty
     std::vector<std::string> WhiteSheets;           // graphics written as plain white 256 x 256 sheets
     std::vector<std::string> CoordinateSheets;      // graphics whose every pixel tells where it came from
+    std::function<void(Harness&)> MoreFiles;        // writes further data files before the game starts
 };
 
 class EventScene {

@@ -11,8 +11,10 @@
 #include "core/FrameState.h"
 #include "core/Scroll.h"
 #include "tests/events/EventScene.h"
+#include "tests/gimmicks/GimmickScene.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -62,6 +64,45 @@ TEST(Stage1EventsTest, ClimbShutsTheWayAtOnceShowsTheBlocksFromTheLeftAndLiftsTh
     EXPECT_EQ(first->Scale, 1.0);
     EXPECT_EQ(first->Angle, 0.0);
     EXPECT_EQ(blocks[7]->State, 1) << "the last block started seven frames later";
+}
+
+// The blocks over a white ground drawn behind them, with the common sheet's texels naming their source and a
+// see-through hole at texel (210, 50) of the block's tile.
+TEST(Stage1EventsTest, ShutBlocksSpinInShrinkingOverTheWallAndRestAsTheCommonTile) {
+    EventMap map;
+    map.Width = 32;
+    map.LayerList = 21;
+    map.StartRecords = {EventRecord(37)};
+    map.MoreFiles = [](Harness& h) {
+        WriteCoordinateSheet(h, "common", 256, 256, {{210, 50}});
+        std::filesystem::create_directories(h.DataPath("map/mapchips"));
+        std::vector<uint32_t> white(256 * 256, 0xFFFFFFFFu);
+        WritePng(h.DataPath("map/mapchips/chip.png").string(), 256, 256, white.data());
+    };
+    EventScene scene(map);
+    scene.PlacePlayer(100, 100);
+    struct Spot {
+        int X, Y;
+        uint32_t Colour;
+    };
+    // Ten frames into its spin the first block is a quarter turn round at 1.5 times its size, 24 px square about
+    // (56, 232), at alpha 130 over the white wall.
+    scene.H.RunFrames(11);
+    const Spot spinning[] = {{43, 232, 0xFF000000u}, {44, 232, 0xFF6E1841u}, {56, 219, 0xFF000000u},
+                             {56, 220, 0xFF721D41u}, {56, 243, 0xFF6A1D41u}, {56, 244, 0xFF000000u},
+                             {56, 232, 0xFFEB9ABEu}};
+    for (const Spot& s : spinning)
+        EXPECT_EQ(scene.H.Pixel(s.X, s.Y), s.Colour) << s.X << "," << s.Y;
+
+    scene.H.RunFrames(20);
+    const Spot resting[] = {
+        {48, 224, SheetTexel(208, 48)},  {63, 239, SheetTexel(223, 63)},
+        {64, 224, SheetTexel(208, 48)},  {50, 226, 0xFFFFFFFFu}, // the hole shows the wall
+        {47, 224, 0xFF000000u},          {48, 240, 0xFF000000u},
+        {175, 239, SheetTexel(223, 63)}, {176, 239, 0xFF000000u},
+    };
+    for (const Spot& s : resting)
+        EXPECT_EQ(scene.H.Pixel(s.X, s.Y), s.Colour) << s.X << "," << s.Y;
 }
 
 TEST(Stage1EventsTest, ClimbWaitsWhileAnyScrollLockIsSet) {
