@@ -126,7 +126,7 @@ TEST(Stage1EventsTest, ChaseScrollsRightUntilTheHelicopterLineAndStops) {
     map.CameraX = 6000;
     map.StartRecords = {EventRecord(40)};
     EventScene scene(map);
-    scene.PlacePlayer(6200, 100);
+    scene.PlacePlayer(6208, 100); // the chase starts only right of x 6208
     scene.H.RunFrames(3);
     EXPECT_EQ(Current().ScrollLock, 0);
     EXPECT_EQ(ScrollX, 6000) << "no camera task moves it in this scene";
@@ -143,6 +143,7 @@ TEST(Stage1EventsTest, ChaseScrollsRightUntilTheHelicopterLineAndStops) {
     auto helicopters = scene.H.Tasks<SiliusBladerTask>();
     ASSERT_EQ(helicopters.size(), 1u) << "in at the right edge of the view";
     EXPECT_EQ(helicopters[0]->PosX, 6144 + 512 + 212);
+    EXPECT_EQ(helicopters[0]->PosY, 104) << "from the top of the map";
     scene.H.RunFrames(5);
     EXPECT_EQ(ScrollX, 6144) << "the helicopter takes over";
     EXPECT_EQ(scene.H.Tasks<SiliusBladerTask>().size(), 1u);

@@ -12,7 +12,9 @@
 #include "tests/events/EventScene.h"
 #include "tests/gimmicks/GimmickScene.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(Stage3EventsTest, RailArenaSwapsTheBackgroundsAtOneCameraPositionInBothDirectionsAndScrollsIntoTheArena) {
     EventMap map;
@@ -51,6 +53,31 @@ TEST(Stage3EventsTest, RailArenaSwapsTheBackgroundsAtOneCameraPositionInBothDire
     EXPECT_EQ(ScrollX, 8064);
     scene.H.RunFrames(2);
     EXPECT_EQ(ScrollX, 8064);
+}
+
+// The scroll into the arena runs 4 px a frame and stops on the first frame the view is right of x 8063.
+TEST(Stage3EventsTest, RailArenaScrollStopsOnTheFirstStepPastTheArenaLine) {
+    struct Case {
+        int StartX, RestX, Frames;
+    };
+    const Case cases[] = {{7900, 8064, 41}, {7903, 8067, 41}, {7904, 8064, 40}};
+    for (const Case& c : cases) {
+        EventMap map;
+        map.Width = 600;
+        map.CameraX = c.StartX;
+        map.StartRecords = {EventRecord(70)};
+        EventScene scene(map);
+        scene.PlacePlayer(8225, 100);
+        scene.H.RunFrames(2); // built, then locked
+        std::vector<int> views;
+        for (int n = 0; n < 45; ++n) {
+            scene.H.RunFrames(1);
+            if (views.empty() || views.back() != ScrollX)
+                views.push_back(ScrollX);
+        }
+        EXPECT_EQ(views.back(), c.RestX) << c.StartX;
+        EXPECT_EQ(int(views.size()), c.Frames) << c.StartX;
+    }
 }
 
 TEST(Stage3EventsTest, FogKeepsItsScreenHeightFollowsTheCameraAtNineTwelfthsAndDrifts) {
@@ -224,4 +251,41 @@ TEST(Stage3EventsTest, TheFogStripIsRepeatedEvery64PixelsFromItsOffsetAcrossTheS
     for (const Probe& p : probes)
         EXPECT_EQ(scene.H.Pixel(p.X, p.Y), StageEnemyFixture::SheetPixel(src + p.CellX, p.CellY)) << p.X << ", " << p.Y;
     EXPECT_EQ(scene.H.Pixel(100, 157), 0xFF000000u);
+}
+
+// A wall of white tiles in one draw list and the fog, whose sheet has a row of see-through texels at y 10, in its
+// own: the fog lies in front of the backgrounds in its own list and behind those of the list before it.
+TEST(Stage3EventsTest, FogLiesBetweenTheNearAndTheFarBackgroundsAndShowsThemThroughItsHoles) {
+    struct Case {
+        int LayerList;
+        bool FogInFront;
+    };
+    for (const Case c : {Case{24, true}, Case{23, false}}) {
+        EventMap map;
+        map.Width = 600;
+        map.CameraX = 1000;
+        map.LayerList = c.LayerList;
+        map.LayerTiles[0] = std::vector<uint8_t>(600 * 18, 16);
+        map.Graphics = {"fog"};
+        map.StartRecords = {EventRecord(70)};
+        map.MoreFiles = [](Harness& h) {
+            std::vector<std::pair<int, int>> holes;
+            for (int x = 0; x < 256; ++x)
+                holes.push_back({x, 10});
+            WriteCoordinateSheet(h, "fog", 256, 256, holes);
+            std::filesystem::create_directories(h.DataPath("map/mapchips"));
+            std::vector<uint32_t> white(256 * 256, 0xFFFFFFFFu);
+            WritePng(h.DataPath("map/mapchips/chip.png").string(), 256, 256, white.data());
+        };
+        EventScene scene(map);
+        scene.H.RunFrames(2);
+        auto* fog = scene.H.FindTask<FogTask>();
+        ASSERT_NE(fog, nullptr);
+        ASSERT_EQ(fog->FogOffset, 750);
+        const uint32_t white = 0xFFFFFFFFu;
+        EXPECT_EQ(scene.H.Pixel(100, 157), white) << c.LayerList;
+        EXPECT_EQ(scene.H.Pixel(100, 168), white) << c.LayerList << ": the hole row";
+        EXPECT_EQ(scene.H.Pixel(100, 200), c.FogInFront ? SheetTexel(fog->SrcX + 18, 42) : white) << c.LayerList;
+        EXPECT_EQ(scene.H.Pixel(0, 287), c.FogInFront ? SheetTexel(fog->SrcX + 46, 129) : white) << c.LayerList;
+    }
 }
