@@ -2,33 +2,10 @@
 
 #include "core/TaskTables.h"
 #include "tests/bosses/RaiwallArena.h"
-#include "tests/core/FixtureFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 namespace {
-// Every pixel of the fixture "raiwall" sheet names its source point and is never black.
-uint32_t RaiwallColour(int x, int y) {
-    return 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 0x40u;
-}
-
-// The arena with the boss's sheet in the map's graphics list.
-void AddRaiwallSheet(Harness& h) {
-    std::string map = h.ReadDataFile("map/test.txt");
-    size_t at = map.find("1\netc\n");
-    ASSERT_NE(at, std::string::npos);
-    map.replace(at, 6, "2\netc\nraiwall\n");
-    h.WriteDataFile("map/test.txt", map);
-    std::vector<uint32_t> pixels(256 * 256);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x)
-            pixels[size_t(y) * 256 + x] = RaiwallColour(x, y);
-    WritePng(h.DataPath("graphics/raiwall.png").string(), 256, 256, pixels.data());
-}
-
 // A boss on its rail, standing still: no beams, no bullets (the player stands below the mouth).
 RaiwallGearTask* QuietBoss(RaiwallArena& arena) {
     RaiwallGearTask* boss = arena.FightingBoss();

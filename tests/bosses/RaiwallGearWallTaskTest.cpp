@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace {
 std::array<int, 4> BoxRect(int index) {
@@ -128,4 +129,130 @@ TEST(RaiwallGearWallTask, AWallWhoseBoxesFoundNoRoomStillBurns) {
     EXPECT_EQ(wall->HitShape, ShapeBox);
     wall->DeadFlag = 1;
     arena.Step();
+}
+
+// The player rides the top block while standing on it from 8 pixels beyond either side: a player whose right
+// edge is 8 pixels short of the block's left, or whose left edge is 8 pixels past its right, is left behind.
+TEST(RaiwallGearWallTask, ItsTopBlockCarriesAPlayerStandingUpToEightPixelsBeyondEitherSide) {
+    struct Case {
+        int Side;
+        double PlayerX;
+        bool Carried;
+    };
+    const Case cases[] = {
+        {0, 8064 - 8 - 32, false}, {0, 8064 - 7 - 32, true}, {0, 8112 + 7, true}, {0, 8112 + 8, false},
+        {1, 8528 - 8 - 32, false}, {1, 8528 - 7 - 32, true}, {1, 8576 + 7, true}, {1, 8576 + 8, false},
+    };
+    for (const Case& c : cases) {
+        RaiwallArena arena;
+        int32_t signal = -1;
+        double gearY = 0.0;
+        auto* wall = new RaiwallGearWallTask(c.Side, &signal, &gearY);
+        wall->PosY = 100;
+        BossFight = 1;
+        signal = 2;
+        arena.Step();
+        ASSERT_EQ(wall->State, 2);
+        RaiwallArena::PutPlayer(c.PlayerX, 102 - 48);
+        PlayerOnGround = 1;
+        PushX = PushY = 0.0;
+        gearY = 2.0;
+        arena.Step();
+        EXPECT_EQ(SolidBoxes[wall->TopBox].Top, 102);
+        EXPECT_EQ(PushY, c.Carried ? 3.0 : 0.0) << c.Side << " " << c.PlayerX;
+        EXPECT_EQ(PushX, 0.0);
+        wall->DeadFlag = 1;
+        arena.Step();
+    }
+}
+
+// The wall's picture: a 48 x 16 cap and six body rows, each with the 8 x 8 light at 20, 4 stepping through its
+// four pictures every 6 frames, then the 32-wide column rows down to 320 below the top, with the burning face
+// beside the column's inner side (mirrored on the right wall) while it is lit.
+TEST(RaiwallGearWallTask, DrawsItsCapBodyLightsColumnAndBurningFaceFromTheirPlacesOnTheSheet) {
+    struct Spot {
+        int X, Dy;       // X in the view, whose left edge is the left wall's; Dy below the wall's top
+        uint32_t Colour; // 0: whatever the empty view shows there
+    };
+    struct Case {
+        const char* Name;
+        int Side;
+        int Frame;
+        uint8_t Lit;
+        double Y;
+        std::vector<Spot> Spots;
+    };
+    const Case cases[] = {
+        {"left, light 2",
+         0,
+         12,
+         1,
+         0.0,
+         {{0, 0, RaiwallColour(0, 160)},
+          {47, 15, RaiwallColour(47, 175)},
+          {48, 0, 0},
+          {19, 4, RaiwallColour(19, 164)},
+          {20, 4, RaiwallColour(16, 208)},
+          {27, 11, RaiwallColour(23, 215)},
+          {28, 11, RaiwallColour(28, 171)},
+          {20, 3, RaiwallColour(20, 163)},
+          {0, 16, RaiwallColour(0, 176)},
+          {19, 20, RaiwallColour(19, 180)},
+          {20, 20, RaiwallColour(16, 208)},
+          {27, 107, RaiwallColour(23, 215)},
+          {28, 107, RaiwallColour(28, 187)},
+          {47, 111, RaiwallColour(47, 191)},
+          {0, 112, RaiwallColour(0, 192)},
+          {31, 127, RaiwallColour(31, 207)},
+          {32, 112, RaiwallColour(32, 192)},
+          {47, 143, RaiwallColour(47, 207)},
+          {48, 143, 0}}},
+        {"left, light 3, out",
+         0,
+         23,
+         0,
+         0.0,
+         {{20, 4, RaiwallColour(24, 208)}, {32, 112, 0}, {31, 112, RaiwallColour(31, 192)}}},
+        {"left, light 0 again", 0, 24, 1, 0.0, {{20, 20, RaiwallColour(0, 208)}}},
+        {"left, raised: the column ends 320 below the top",
+         0,
+         0,
+         1,
+         -100.0,
+         {{0, 319, RaiwallColour(0, 207)}, {32, 319, RaiwallColour(32, 207)}, {0, 320, 0}, {32, 320, 0}}},
+        {"right",
+         1,
+         6,
+         1,
+         0.0,
+         {{464, 0, RaiwallColour(0, 160)},
+          {484, 4, RaiwallColour(8, 208)},
+          {463, 112, 0},
+          {464, 112, RaiwallColour(47, 192)},
+          {479, 127, RaiwallColour(32, 207)},
+          {480, 112, RaiwallColour(0, 192)},
+          {511, 127, RaiwallColour(31, 207)}}},
+        {"right, out", 1, 6, 0, 0.0, {{464, 112, 0}, {479, 127, 0}, {480, 112, RaiwallColour(0, 192)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RaiwallArena arena(AddRaiwallSheet);
+        arena.Scene.WaitForFadeIn();
+        const uint32_t empty = arena.H().Pixel(256, 150);
+        int32_t signal = -1;
+        double gearY = 0.0;
+        auto* wall = new RaiwallGearWallTask(c.Side, &signal, &gearY);
+        ASSERT_NE(wall->Graphic, 0);
+        wall->PosY = c.Y;
+        wall->Frame = c.Frame;
+        wall->Lit = c.Lit;
+        arena.Step();
+        ASSERT_EQ(ScrollX, 8064);
+
+        const int y = int(c.Y) - ScrollY;
+        for (const Spot& s : c.Spots)
+            EXPECT_EQ(arena.H().Pixel(s.X, y + s.Dy), s.Colour ? s.Colour : empty) << s.X << " " << s.Dy;
+        wall->DeadFlag = 1;
+        arena.Step();
+    }
 }
