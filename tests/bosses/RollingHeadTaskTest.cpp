@@ -14,7 +14,10 @@
 #include "core/SolidBox.h"
 #include "effects/FireEffectTask.h"
 #include "enemies/EnemyBulletTask.h"
+#include "screens/BlackOutOffTask.h"
 #include "tests/bosses/PitScene.h"
+#include "tests/core/FixtureFiles.h"
+#include "tests/enemies/StageEnemyFixture.h"
 #include "tests/player/ScoreAttackScene.h"
 
 #include <cmath>
@@ -94,6 +97,84 @@ TEST_F(RollingHeadTest, GatesOpenOnEvenFramesOnceTheViewReachesTheArenaAndTheUpp
     for (int x = GateX; x < GateX + 128; x += 16) {
         EXPECT_EQ(PitScene::TileAt(0, x, 232), 0) << x;
         EXPECT_EQ(PitScene::TileAt(0, x, 248), 0) << x;
+    }
+}
+
+// Only the upper bar builds the head: the lower bar opening alone builds nothing.
+TEST_F(RollingHeadTest, TheLowerBarOpeningAloneBuildsNoHead) {
+    auto* lower = new RollingHeadGateTask(240, 1);
+    ASSERT_TRUE(pit.H.RunUntil([&] { return lower->State == 1; }, 40));
+    pit.H.RunFrames(2);
+    EXPECT_TRUE(pit.H.Tasks<RollingHeadTask>().empty());
+}
+
+// The upper bar: its two 8 x 32 end posts, then its cells left to right from the post at its left end, the first
+// and the last with their end pictures; the lower bar: its cells right to left with no posts. The cells keep the
+// sheet's clear parts, so the post shows through the first cell.
+TEST(RollingHeadGateDrawTest, TheBarsDrawTheirPostsAndClosedCellsFromTheirEnds) {
+    using StageEnemyFixture::SheetPixel;
+    const uint32_t none = 0xFF000000u;
+    struct Spot {
+        int Dx, Dy; // from the bar's position in the view
+        uint32_t Colour;
+    };
+    struct Case {
+        const char* Name;
+        int Kind, Cells;
+        std::vector<Spot> Spots;
+    };
+    const Case cases[] = {
+        {"upper, shut",
+         0,
+         16,
+         {{0, 0, SheetPixel(464, 112)},
+          {1, 1, SheetPixel(449, 97)},
+          {7, 15, SheetPixel(471, 127)},
+          {8, 0, SheetPixel(464, 96)},
+          {119, 15, SheetPixel(471, 111)},
+          {120, 0, SheetPixel(472, 112)},
+          {127, 15, SheetPixel(479, 127)},
+          {0, 16, SheetPixel(448, 112)},
+          {127, 31, SheetPixel(463, 127)},
+          {8, 16, none},
+          {128, 0, none},
+          {0, 32, none}}},
+        {"upper, three cells",
+         0,
+         3,
+         {{23, 0, SheetPixel(471, 96)}, {24, 0, none}, {120, 0, SheetPixel(456, 96)}, {127, 31, SheetPixel(463, 127)}}},
+        {"lower, shut",
+         1,
+         16,
+         {{120, 0, SheetPixel(472, 112)},
+          {112, 0, SheetPixel(464, 96)},
+          {0, 0, SheetPixel(464, 112)},
+          {7, 15, SheetPixel(471, 127)},
+          {0, 16, none},
+          {127, 16, none}}},
+        {"lower, two cells", 1, 2, {{111, 0, none}, {119, 15, SheetPixel(471, 111)}, {127, 0, SheetPixel(479, 112)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PitScene pit(31, PitScene::ViewX, {"head"});
+        // One clear texel in the end cell's picture.
+        std::vector<uint32_t> pixels(512 * 512);
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                pixels[size_t(y) * 512 + x] = x == 465 && y == 113 ? 0xFF000000u : SheetPixel(x, y);
+        WritePng(pit.H.DataPath("graphics/head.png").string(), 512, 512, pixels.data());
+        pit.H.StartMapScene("./map/pit.txt", false);
+        pit.HoldView(PitScene::ViewX);
+        for (BlackOutOffTask* fade : pit.H.Tasks<BlackOutOffTask>())
+            fade->DeadFlag = 1;
+        auto* gate = new RollingHeadGateTask(224, c.Kind);
+        gate->State = 3; // shut: it stays as it is put
+        gate->ClosedCells = c.Cells;
+        pit.H.RunFrames(1);
+        ASSERT_NE(gate->Graphic, 0);
+        const int x = GateX - ScrollX, y = 224 - ScrollY;
+        for (const Spot& s : c.Spots)
+            EXPECT_EQ(pit.H.Pixel(x + s.Dx, y + s.Dy), s.Colour) << s.Dx << " " << s.Dy;
     }
 }
 
@@ -228,7 +309,10 @@ TEST_F(RollingHeadTest, MissilesLeaveTowardTheFarSideAndTheDashSmashesTheBarOnIt
     EXPECT_EQ(low->PosY, 424.0 - 8);
     EXPECT_EQ(low->AuxY, 3.0);
 
+    // Back up to y 344 at 4 a frame from frame 97, the second leaves the frame after it arrives.
+    const int64_t firstAt = pit.H.Frame();
     ASSERT_TRUE(pit.H.RunUntil([&] { return pit.H.Tasks<PlatformMissileTask>().size() == 2; }, 80));
+    EXPECT_EQ(pit.H.Frame() - firstAt, 60);
     EXPECT_EQ(head->State, 5);
     EXPECT_EQ(head->PosY, 344.0);
     PlatformMissileTask* high = pit.H.Tasks<PlatformMissileTask>()[1];
@@ -377,7 +461,12 @@ TEST_F(RollingHeadTest, DefeatSweepsTheScreenBurnsTheArenaScenerySwitchesNoMapAn
         EXPECT_EQ(PitScene::TileAt(2, x0 + 8, 232), c.Burnt) << c.Stage;
         EXPECT_EQ(PitScene::TileAt(2, x0 + 504, 472), c.Burnt == 0 ? 0 : 61) << c.Stage;
         EXPECT_EQ(PitScene::TileAt(2, x0 + 24, 232), 44);
-        EXPECT_EQ(scene.H.Tasks<FireEffectTask>().size(), c.Burnt == 0 ? 2u : 0u) << c.Stage;
+        std::set<std::pair<int, int>> flames; // centred on the burnt tiles' probe points
+        for (FireEffectTask* fire : scene.H.Tasks<FireEffectTask>())
+            flames.insert({int(fire->PosX) + 16, int(fire->PosY) + 16});
+        using Points = std::set<std::pair<int, int>>;
+        const Points burnt = c.Burnt == 0 ? Points{{x0 + 8, 232}, {x0 + 504, 472}} : Points{};
+        EXPECT_EQ(flames, burnt) << c.Stage;
 
         ASSERT_TRUE(scene.H.RunUntil([&] { return scene.H.Tasks<RollingHeadTask>().empty(); }, 220));
         EXPECT_EQ(PendingSubMap, -1);
@@ -499,6 +588,8 @@ TEST_F(RollingHeadTest, TheRollTurnsExactlyWherePassingTheEndsOfThePit) {
         {6363.7, 4.0, 1, 1, 1},  // next x 6367.9
         {6051.7, -4.0, 0, 1, 0}, // next x 6047.5
         {6052.3, -4.0, 0, 0, 1}, // next x 6048.1
+        {6364.0, 3.8, 1, 1, 1},  // next x 6368 exactly: not yet past
+        {6052.0, -3.8, 0, 0, 1}, // next x 6048 exactly
     };
     for (const Case& c : cases) {
         RollingHeadTask* head = HeadAt(c.X, 344, 1);
@@ -511,5 +602,98 @@ TEST_F(RollingHeadTest, TheRollTurnsExactlyWherePassingTheEndsOfThePit) {
         EXPECT_EQ(head->TurnsLeft, c.TurnsLeftAfter) << c.X;
         head->DeadFlag = 1;
         pit.H.RunFrames(1);
+    }
+}
+
+// The body shows the guard-broken row while the guard meter is below 48 and the standing row again once it is
+// full; each change starts a glow of 255 that fades by 8 a frame, and nothing glows while the meter stays full.
+TEST_F(RollingHeadTest, EachChangeOfTheGuardRowStartsAGlowThatFadesByEightAFrame) {
+    RollingHeadTask* head = HeadAt(6200, 344, 13);
+    head->Frame = -1000; // recovering, still, for the whole test
+    struct Step {
+        int Meter; // set before the frame
+        int Row, Flash;
+    };
+    const Step steps[] = {
+        {48, 0, 0}, {48, 0, 0}, {47, 224, 247}, {47, 224, 239}, {0, 224, 231}, {48, 0, 247}, {48, 0, 239}, {48, 0, 231},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        head->GuardMeter = s.Meter;
+        pit.H.RunFrames(1);
+        EXPECT_EQ(head->GuardRow, s.Row) << n;
+        EXPECT_EQ(head->GuardFlash, s.Flash) << n;
+        ++n;
+    }
+    pit.H.RunFrames(29);
+    EXPECT_EQ(head->GuardFlash, -1) << "faded out";
+    pit.H.RunFrames(1);
+    EXPECT_EQ(head->GuardFlash, -1);
+}
+
+// Whole, the head is its 110 x 110 picture from one pixel inside its 112 x 112 cell (the guard-broken row 224 to
+// the right), centred on its position; opened, it is its 112 x 112 skull with the crown and jaw pieces on top.
+TEST(RollingHeadDrawTest, TheWholeHeadIsA110PixelPictureAndTheOpenHeadItsThreePieces) {
+    using StageEnemyFixture::SheetPixel;
+    struct Spot {
+        int Dx, Dy; // from the head's position in the view
+        uint32_t Colour;
+    };
+    struct Case {
+        const char* Name;
+        uint8_t Whole;
+        int GuardRow, Crown, Jaw;
+        std::vector<Spot> Spots;
+    };
+    const uint32_t none = 0xFF000000u;
+    const Case cases[] = {
+        {"whole",
+         1,
+         0,
+         0,
+         0,
+         {{-55, -55, SheetPixel(1, 1)},
+          {54, 54, SheetPixel(110, 110)},
+          {-56, 0, none},
+          {55, 0, none},
+          {0, -56, none},
+          {0, 55, none}}},
+        {"whole, guard broken", 1, 224, 0, 0, {{-55, -55, SheetPixel(225, 1)}, {54, 54, SheetPixel(334, 110)}}},
+        {"opened",
+         0,
+         0,
+         48,
+         80,
+         {{-56, -56, SheetPixel(0, 224)},
+          {55, 55, SheetPixel(111, 335)},
+          {56, 0, none},
+          {-24, -49, SheetPixel(176, 48)},
+          {23, -26, SheetPixel(176 + 47, 48 + 23)},
+          {-32, 8, SheetPixel(112, 80)},
+          {31, 47, SheetPixel(112 + 63, 80 + 39)}}},
+        {"opened, guard broken", 0, 224, 0, 0, {{-56, -56, SheetPixel(224, 224)}, {-24, -49, SheetPixel(400, 0)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PitScene pit(31, PitScene::ViewX, {"head"});
+        for (BlackOutOffTask* fade : pit.H.Tasks<BlackOutOffTask>())
+            fade->DeadFlag = 1;
+        auto* head = new RollingHeadTask();
+        pit.H.RunFrames(1);
+        ASSERT_NE(head->Graphic, 0);
+        head->PosX = 6200;
+        head->PosY = 344;
+        head->State = 13;
+        head->Frame = -1000;
+        head->Whole = c.Whole;
+        head->GuardMeter = c.GuardRow ? 0 : 48;
+        head->GuardRow = c.GuardRow;
+        head->CrownOpen = c.Crown;
+        head->JawOpen = c.Jaw;
+        pit.H.RunFrames(1);
+        ASSERT_EQ(head->GuardFlash, 0);
+        const int x = 6200 - ScrollX, y = 344 - ScrollY;
+        for (const Spot& s : c.Spots)
+            EXPECT_EQ(pit.H.Pixel(x + s.Dx, y + s.Dy), s.Colour) << s.Dx << " " << s.Dy;
     }
 }
