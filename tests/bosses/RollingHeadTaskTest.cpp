@@ -311,6 +311,8 @@ TEST_F(RollingHeadTest, MissilesLeaveTowardTheFarSideAndTheDashSmashesTheBarOnIt
 
     // Back up to y 344 at 4 a frame from frame 97, the second leaves the frame after it arrives.
     const int64_t firstAt = pit.H.Frame();
+    pit.H.RunFrames(41);
+    EXPECT_EQ(head->PosY, 416.0) << "a twentieth of the way up a frame since frame 97";
     ASSERT_TRUE(pit.H.RunUntil([&] { return pit.H.Tasks<PlatformMissileTask>().size() == 2; }, 80));
     EXPECT_EQ(pit.H.Frame() - firstAt, 60);
     EXPECT_EQ(head->State, 5);
