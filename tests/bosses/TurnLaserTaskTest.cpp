@@ -10,6 +10,7 @@
 #include "tests/core/TestTasks.h"
 #include "tests/enemies/ShotMap.h"
 #include "tests/harness/Harness.h"
+#include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,8 @@ TEST_F(TurnLaserTaskTest, BeamLeavesPastTheFarSideOfTheViewOrWithItsFarEndBehind
     };
     const Case cases[] = {
         {548, 100, 4.0, 1, 4},  // full from the start: origin 552, 556, 560, then 564 past 560
+        {549, 100, 4.0, 1, 3},  // origin 553, 557, then 561 past 560
+        {101, 325, 4.0, 0, 3},  // origin 329, 333, then 337 past 336
         {-20, 100, -4.0, 1, 8}, // full from the start: its far end is at -20 - 4n, below -48 on the eighth
         {100, 324, 4.0, 0, 4},  // origin 328, 332, 336, then 340 past 336
     };
@@ -245,5 +248,59 @@ TEST_F(TurnLaserTaskTest, BeamLeavesPastTheFarSideOfTheViewOrWithItsFarEndBehind
         }
         h.RunFrames(1);
         EXPECT_TRUE(beam->DeadFlag) << c.X;
+    }
+}
+
+// A beam is its two 4-pixel end caps and the 1-pixel middle strip of its picture stretched between them, 16 wide
+// across its axis and centred on it; the picture steps 16 along the sheet every 3 frames.
+TEST(TurnLaserDrawTest, ABeamIsItsEndCapsWithTheMiddleStripStretchedBetween) {
+    struct Spot {
+        int X, Y;
+        uint32_t Colour; // 0: the empty view
+    };
+    struct Case {
+        int Direction, Frame;
+        std::vector<Spot> Spots;
+    };
+    // Both beams start at (100, 50), 48 long, and stand still.
+    const Case cases[] = {
+        {0,
+         0,
+         {{92, 50, CommonSheetColour(208, 226)},
+          {107, 53, CommonSheetColour(223, 229)},
+          {108, 50, 0},
+          {91, 50, 0},
+          {92, 54, CommonSheetColour(208, 240)},
+          {107, 93, CommonSheetColour(223, 240)},
+          {92, 94, CommonSheetColour(208, 250)},
+          {107, 97, CommonSheetColour(223, 253)},
+          {92, 98, 0},
+          {100, 49, 0}}},
+        {0, 3, {{92, 50, CommonSheetColour(224, 226)}, {92, 60, CommonSheetColour(224, 240)}}},
+        {1,
+         0,
+         {{100, 42, CommonSheetColour(144, 240)},
+          {103, 57, CommonSheetColour(147, 255)},
+          {104, 42, CommonSheetColour(152, 240)},
+          {143, 57, CommonSheetColour(152, 255)},
+          {144, 42, CommonSheetColour(156, 240)},
+          {147, 57, CommonSheetColour(159, 255)},
+          {148, 50, 0},
+          {99, 50, 0},
+          {100, 41, 0},
+          {100, 58, 0}}},
+        {1, 6, {{100, 42, CommonSheetColour(176, 240)}, {120, 50, CommonSheetColour(184, 248)}}},
+    };
+    for (const Case& c : cases) {
+        ScoreAttackScene scene;
+        ASSERT_TRUE(scene.WaitForFadeIn());
+        const uint32_t empty = scene.H.Pixel(300, 200);
+        auto* beam = new TurnLaserTask(100, 50, 48, 48, 0.0, c.Direction, 0, 9);
+        beam->Frame = c.Frame;
+        scene.Step();
+        ASSERT_EQ(beam->BeamLength, 48.0);
+        for (const Spot& s : c.Spots)
+            EXPECT_EQ(scene.H.Pixel(s.X, s.Y), s.Colour ? s.Colour : empty)
+                << c.Direction << " " << c.Frame << ": " << s.X << " " << s.Y;
     }
 }
