@@ -661,3 +661,65 @@ TEST_F(ChromeBeastTest, TheHatchDrawsItsShutterStripsAndItsLampsMirroredOnBothSi
     EXPECT_NE(h.Pixel(HatchX + 20, HatchY + 30), SheetPixel(212, 16 + 22)) << "open: no strips";
     EXPECT_EQ(h.Pixel(HatchX + 3, HatchY + 3), SheetPixel(192 + 3, 67)) << "open: the lamps show 192";
 }
+
+// A runner keeps its pace off a step: its 60-px box falls from the step's top at 240 to the floor at 256 and
+// stands 32 px above it again; then its 32-px box stops a pixel short of a wall at 416 until it curls up 150
+// frames into its run.
+TEST_F(ChromeBeastTest, ARunnerRunsOffAStepOntoTheFloorAndStopsAgainstAWall) {
+    std::vector<std::string> rows = FlatFloor();
+    for (int col = 0; col < 20; ++col)
+        rows[15][col] = '#';
+    for (int row = 12; row < 16; ++row)
+        rows[row][26] = '#';
+    Start({23, rows, {}, {}});
+    PlacePlayerCentre(1000, 240);
+    ChromeBeastTask* beast = new ChromeBeastTask(60, 56, &Live);
+    struct Step {
+        int Frame;
+        int32_t State;
+        double X, Y;
+        uint8_t Landed;
+    };
+    const Step steps[] = {
+        {208, ChromeBeastTask::Run, 306.3206, 208, 1}, {219, ChromeBeastTask::Run, 333.8206, 208, 1},
+        {220, ChromeBeastTask::Run, 336.3206, 208, 0}, {229, ChromeBeastTask::Run, 358.8206, 221.5, 0},
+        {230, ChromeBeastTask::Run, 361.3206, 224, 1}, {245, ChromeBeastTask::Run, 398.8206, 224, 1},
+        {246, ChromeBeastTask::Run, 399, 224, 1},      {358, ChromeBeastTask::Run, 399, 224, 1},
+        {359, ChromeBeastTask::CurlUp, 399, 224, 1},
+    };
+    int run = 0;
+    for (const Step& s : steps) {
+        h.RunFrames(s.Frame - run);
+        run = s.Frame;
+        ASSERT_FALSE(beast->DeadFlag) << s.Frame;
+        EXPECT_EQ(beast->State, s.State) << s.Frame;
+        EXPECT_NEAR(beast->PosX, s.X, 1e-4) << s.Frame;
+        EXPECT_NEAR(beast->PosY, s.Y, 1e-9) << s.Frame;
+        EXPECT_EQ(beast->Landed, s.Landed) << s.Frame;
+    }
+}
+
+// Knocked down while it curls up and glows, it falls as a plain ball: no glow on any frame it shows.
+TEST_F(ChromeBeastTest, ABeastKnockedDownWhileItGlowsFallsWithoutTheGlow) {
+    WriteCoordinateSheet(h, "enemy9");
+    Start({23, FlatFloor(), {}, {"enemy9"}});
+    ChromeBeastTask* beast = DropBeast();
+    ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::CurlUp; }, 600));
+    HoldView(int(beast->PosX) - 256, 0); // it falls far: the view follows it there
+    Harness::FeedHit(beast, Attack(10));
+    h.RunFrames(1);
+    ASSERT_EQ(beast->State, EnemyKnockedDown);
+    int glowFrames = 0;
+    for (int n = 0; n < 19; ++n) { // it starts to burn out on the 21st frame
+        h.RunFrames(1);
+        ASSERT_EQ(beast->State, EnemyKnockedDown) << n;
+        if (beast->DrawLayer == 0 || beast->FlashTimer > 0)
+            continue;
+        ASSERT_EQ(beast->Angle, 0.0);
+        const int x = int(beast->PosX) - ScrollX, y = int(beast->PosY) - ScrollY;
+        for (auto [dx, dy] : {std::pair{0, 0}, {-20, -20}, {20, 20}})
+            EXPECT_EQ(h.Pixel(x + dx, y + dy), SheetPixel(24 + dx, 40 + dy)) << n << ": " << dx << "," << dy;
+        glowFrames += (beast->Frame % 6) < 3;
+    }
+    EXPECT_GT(glowFrames, 3) << "frames on which a glowing beast would glow";
+}
