@@ -99,6 +99,8 @@ TEST(BridgeTreeTaskTest, PlacedOnTheBridgeMapItLiesThereFallenAndASecondTreeDies
     EXPECT_EQ(BridgeTreeCount, 1);
     EXPECT_EQ(h.Tasks<BridgeTreeTask>().size(), 1u);
     ExpectBox(bridge->BoxIndex, 576, 192, 928, 240);
+    EXPECT_EQ(SolidBoxes[bridge->BoxIndex].Dx, 0.0) << "a box that appears carries nothing along";
+    EXPECT_EQ(SolidBoxes[bridge->BoxIndex].Dy, 0.0) << "a box that appears carries nothing along";
     h.RunFrames(5);
     ExpectBox(bridge->BoxIndex, 576, 192, 928, 240);
     EXPECT_EQ(SolidBoxes[bridge->BoxIndex].Dx, 0.0);
@@ -109,7 +111,8 @@ TEST(BridgeTreeTaskTest, CarriedTreeFallsFromWhereTheSwitchPutItAndEndsAsABridge
     struct Case {
         int X, Y; // on the first map, whose camera stands 144 px left of the next map's
     };
-    for (const Case& c : {Case{400, 100}, Case{100, 150}, Case{700, 260}}) {
+    // From 30 px short of its rest it slows to its last steps below a pixel a frame before it gets there.
+    for (const Case& c : {Case{400, 100}, Case{100, 150}, Case{700, 260}, Case{410, 120}}) {
         Harness h;
         WritePlainSheet(h, "urobone", 240, 256, White);
         const std::string record = std::to_string(c.X) + "," + std::to_string(c.Y) + ",48,48,62,0,0";
@@ -155,6 +158,8 @@ TEST(BridgeTreeTaskTest, CarriedTreeFallsFromWhereTheSwitchPutItAndEndsAsABridge
         }
         // Past 89.5 degrees, a frame before it lands, the tree holds its box where it is.
         ExpectBox(tree->BoxIndex, int(x) - 8, int(y) - 24, int(x) + 344, int(y) + 24);
+        EXPECT_EQ(SolidBoxes[tree->BoxIndex].Dx, 0.0) << "a box that appears carries nothing along";
+        EXPECT_EQ(SolidBoxes[tree->BoxIndex].Dy, 0.0) << "a box that appears carries nothing along";
         EXPECT_TRUE(h.Tasks<QuakeTask>().empty());
 
         h.RunFrames(1);
@@ -205,4 +210,36 @@ TEST(BridgeTreeTaskTest, TheRealPlayerLandsOnTheBridgeAndWalksAcrossIt) {
     }
     h.RunFrames(40);
     EXPECT_GT(player->PosY, 200.0) << "past the bridge's end it falls";
+}
+
+// Every piece keeps its sheet's see-through texels: with the trunk piece's left 8 columns black, the standing
+// tree at x 300 shows the backdrop over x 276..283 all the way up, its own texels from x 284 on.
+TEST(BridgeTreeTaskTest, TheTrunkKeepsItsSheetsSeeThroughTexels) {
+    Harness h;
+    std::vector<std::pair<int, int>> holes;
+    for (int y = 96; y < 112; ++y)
+        for (int x = 192; x < 200; ++x)
+            holes.push_back({x, y});
+    WriteCoordinateSheet(h, "urobone", 240, 256, holes);
+    h.WriteDataFile("map/forest.txt", GimmickMapText(21, 60, 30, 0, 0, {"urobone"}, {"300,270,48,48,62,0,0"}));
+    h.Start();
+    ASSERT_TRUE(StartGimmickScene(h, "./map/forest.txt"));
+    new Backdrop(200, 200, 200);
+    const uint32_t grey = 0xFFC8C8C8u;
+    HoldCamera(0, 0);
+    h.RunFrames(1);
+    // Trunk piece i (1..20) is centred 16 i px above the foot: y 170 is row 100 of piece 6, y 31 row 105 of 15.
+    struct Probe {
+        int X, Y;
+        uint32_t Colour;
+    } probes[] = {{275, 170, grey},
+                  {276, 170, grey},
+                  {283, 170, grey},
+                  {284, 170, SheetTexel(200, 100)},
+                  {323, 170, SheetTexel(239, 100)},
+                  {324, 170, grey},
+                  {276, 31, grey},
+                  {284, 31, SheetTexel(200, 105)}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(h.Pixel(p.X, p.Y), p.Colour) << p.X << "," << p.Y;
 }
