@@ -8,6 +8,7 @@
 // it did; the loop finishes the row.
 #pragma once
 
+#include "platform/Compositor.h"
 #include "platform/Platform.h"
 
 #include <cstdint>
@@ -99,6 +100,10 @@ inline int BlendSeveral(uint32_t* dst, const uint32_t* src, int n, const BlendSt
 // The AVX2 build, eight pixels at a time (CompositorAvx2.cpp); only called on processors that have AVX2.
 template <int Mode, bool Tint>
 int BlendEightAtATime(uint32_t* dst, const uint32_t* src, int n, const BlendState& state);
+// The same over several blocks in one call, so the constants are set up once for them all; each block is left
+// with the columns it did not do (fewer than eight on its right).
+template <int Mode, bool Tint>
+void BlendBlocksEightAtATime(Block* blocks, int count, size_t dstStride, size_t srcStride, const BlendState& state);
 bool ProcessorHasAvx2();
 
 } // namespace compositor

@@ -170,13 +170,40 @@ template <int Mode, bool Tint> void BlendKernel(uint32_t* dst, const uint32_t* s
     }
 }
 
-using Kernel = void (*)(uint32_t*, const uint32_t*, int);
-
-template <int Mode> Kernel PickTint(bool tint) {
-    return tint ? BlendKernel<Mode, true> : BlendKernel<Mode, false>;
+// Blocks as BlendKernel would do them row by row; the vector blend takes them all in one call where it can, and
+// the columns it leaves on the right of each (fewer than it does at once) are finished after: the blocks do not
+// overlap, so no pixel's blends change order.
+template <int Mode, bool Tint>
+void BlockKernel(compositor::Block* blocks, int count, size_t dstStride, size_t srcStride) {
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+    if (avx2) {
+        const compositor::BlendState state{blendParam, brightR, brightG, brightB};
+        compositor::BlendBlocksEightAtATime<Mode, Tint>(blocks, count, dstStride, srcStride, state);
+    }
+#endif
+    for (int k = 0; k < count; ++k) {
+        const compositor::Block& b = blocks[k];
+        if (b.N > 0)
+            for (int j = 0; j < b.Rows; ++j)
+                BlendKernel<Mode, Tint>(b.Dst + size_t(j) * dstStride, b.Src + size_t(j) * srcStride, b.N);
+    }
 }
 
-Kernel kernel = BlendKernel<BlendNone, false>;
+using Kernel = void (*)(uint32_t*, const uint32_t*, int);
+using BlocksKernel = void (*)(compositor::Block*, int, size_t, size_t);
+
+struct Kernels {
+    Kernel Row;
+    BlocksKernel Blocks;
+};
+
+template <int Mode> Kernels PickTint(bool tint) {
+    if (tint)
+        return {BlendKernel<Mode, true>, BlockKernel<Mode, true>};
+    return {BlendKernel<Mode, false>, BlockKernel<Mode, false>};
+}
+
+Kernels kernel = {BlendKernel<BlendNone, false>, BlockKernel<BlendNone, false>};
 
 // The tint tables follow the brightness; the game sets the blend mode around most draws, the brightness rarely.
 void FillTintTables() {
@@ -320,7 +347,11 @@ bool CurrentTarget(Target& target) {
 }
 
 void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
-    kernel(dst, src, n);
+    kernel.Row(dst, src, n);
+}
+
+void BlendBlocks(Block* blocks, int count, size_t dstStride, size_t srcStride) {
+    kernel.Blocks(blocks, count, dstStride, srcStride);
 }
 
 uint32_t* ScratchRow(size_t n) {
@@ -439,114 +470,46 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
     Target t;
     if (!source || !compositor::CurrentTarget(t))
         return;
-    // Cells never overlap, so within one offset the order of the cells cannot matter, and a row of the target
-    // only ever takes texels for that row: walking the target row by row, every offset in turn, blends each pixel
-    // exactly as the cell-by-cell passes would. A clear texel leaves the target as it is in every mode, so texels
-    // of a cell that lie outside the sheet are gathered as clear ones.
-    const int64_t gridWidth = int64_t(columns) * w, gridHeight = int64_t(rows) * h;
-    if (gridWidth > (int64_t(1) << 24) || gridHeight > (int64_t(1) << 24))
+    // Each offset draws every cell's texels straight from the sheet, a row of cells in one blend call; cells never
+    // overlap, so within one offset their order cannot matter. The texels of a cell that lie outside the sheet or
+    // the clip are left out, which is what a clear texel would do.
+    if (int64_t(columns) * w > (int64_t(1) << 24) || int64_t(rows) * h > (int64_t(1) << 24))
         return;
-    int64_t rowLo = t.Y2, rowHi = t.Y1, dyLo = 0, dyHi = 0;
-    for (int k = 0; k < offsetCount; ++k) {
-        const int64_t top = int64_t(y) + offsets[2 * k + 1];
-        rowLo = std::min(rowLo, std::max(top, t.Y1));
-        rowHi = std::max(rowHi, std::min(top + gridHeight, t.Y2));
-        dyLo = std::min<int64_t>(dyLo, offsets[2 * k + 1]);
-        dyHi = std::max<int64_t>(dyHi, offsets[2 * k + 1]);
-    }
-    if (rowLo >= rowHi)
-        return;
-    // Each row of cells as runs of neighbouring cells that can show a texel, [first, end) in grid x.
-    struct Run {
-        int64_t Begin, End;
-        int Column; // the first cell's column
-    };
-    static std::vector<Run> runs;
-    static std::vector<size_t> runsOfRow;
-    runs.clear();
-    runsOfRow.assign(size_t(rows) + 1, 0);
-    for (int r = 0; r < rows; ++r) {
-        runsOfRow[size_t(r)] = runs.size();
-        for (int c = 0; c < columns; ++c) {
-            const int* cell = sources + (size_t(r) * size_t(columns) + size_t(c)) * 2;
-            const bool shows = cell[0] >= 0 && cell[0] < source->Width && int64_t(cell[0]) + w > 0 &&
-                               cell[1] < source->Height && int64_t(cell[1]) + h > 0;
-            if (!shows)
-                continue;
-            if (runs.size() > runsOfRow[size_t(r)] && runs.back().End == int64_t(c) * w)
-                runs.back().End += w;
-            else
-                runs.push_back({int64_t(c) * w, int64_t(c + 1) * w, c});
-        }
-    }
-    runsOfRow[size_t(rows)] = runs.size();
-    // Gathered grid rows, kept while an offset of a later target row still needs them.
-    const int slots = int(std::min<int64_t>(dyHi - dyLo + 1, 16));
-    static std::vector<uint32_t> gathered;
-    static std::vector<int64_t> gatheredRow;
-    gathered.resize(size_t(slots) * size_t(gridWidth));
-    gatheredRow.assign(size_t(slots), -1);
-    // Grid rows are below 2^24: their cell row and the row within the cell come from a 32-bit division (a shift
-    // for the usual 16-pixel cells), which is many times cheaper than a 64-bit one, taken for every target row.
-    const uint32_t cellHeight = uint32_t(h), slotCount = uint32_t(slots);
-    const auto cellRow = [cellHeight](int64_t gy) {
-        return cellHeight == 16 ? uint32_t(gy) >> 4 : uint32_t(gy) / cellHeight;
-    };
-    const auto rowInCell = [cellHeight](int64_t gy) {
-        return cellHeight == 16 ? uint32_t(gy) & 15 : uint32_t(gy) % cellHeight;
-    };
-    // Held in locals: the copies below may write anywhere as far as the compiler knows.
     const uint32_t* sheet = source->Pixels.data();
     const int64_t sheetWidth = source->Width, sheetHeight = source->Height;
-    const auto gather = [&](int64_t gy) -> const uint32_t* {
-        const size_t slot = size_t(uint32_t(gy) % slotCount);
-        uint32_t* row = gathered.data() + slot * size_t(gridWidth);
-        if (gatheredRow[slot] == gy)
-            return row;
-        gatheredRow[slot] = gy;
-        const int64_t r = cellRow(gy), j = rowInCell(gy);
-        for (size_t i = runsOfRow[size_t(r)]; i < runsOfRow[size_t(r) + 1]; ++i) {
-            const int* cell = sources + (size_t(r) * size_t(columns) + size_t(runs[i].Column)) * 2;
-            for (int64_t cx = runs[i].Begin, end = runs[i].End; cx < end; cx += w, cell += 2) {
-                const int64_t srcX = cell[0], srcRow = int64_t(cell[1]) + j;
-                uint32_t* to = row + cx;
-                if (srcRow < 0 || srcRow >= sheetHeight) {
-                    std::fill(to, to + w, 0u);
+    uint32_t* target = t.Surface->Pixels.data();
+    const size_t targetWidth = size_t(t.Surface->Width);
+    static std::vector<compositor::Block> blocks;
+    blocks.resize(size_t(columns));
+    for (int k = 0; k < offsetCount; ++k) {
+        const int64_t left = int64_t(x) + offsets[2 * k], top = int64_t(y) + offsets[2 * k + 1];
+        // Only the rows and columns of cells that reach into the clip.
+        const int r0 = int(std::clamp<int64_t>(FloorDiv(t.Y1 - top, h), 0, rows));
+        const int r1 = int(std::clamp<int64_t>(FloorDiv(t.Y2 - 1 - top, h) + 1, 0, rows));
+        const int c0 = int(std::clamp<int64_t>(FloorDiv(t.X1 - left, w), 0, columns));
+        const int c1 = int(std::clamp<int64_t>(FloorDiv(t.X2 - 1 - left, w) + 1, 0, columns));
+        for (int r = r0; r < r1; ++r) {
+            const int64_t cellTop = top + int64_t(r) * h;
+            const int64_t clipTop = std::max<int64_t>(0, t.Y1 - cellTop), clipBottom = std::min<int64_t>(h, t.Y2 - cellTop);
+            int count = 0;
+            const int* cell = sources + (size_t(r) * size_t(columns) + size_t(c0)) * 2;
+            for (int c = c0; c < c1; ++c, cell += 2) {
+                const int64_t srcX = cell[0], srcY = cell[1];
+                if (srcX < 0 || srcX >= sheetWidth || srcY >= sheetHeight)
                     continue;
-                }
-                const uint32_t* from = sheet + size_t(srcRow) * size_t(sheetWidth);
-                // The cell's next row, which the next target row wants: fetched while this one is copied.
-                if (srcRow + 1 < sheetHeight)
-                    __builtin_prefetch(from + sheetWidth + srcX);
-                const int64_t i0 = std::max<int64_t>(0, -srcX), i1 = std::min<int64_t>(w, sheetWidth - srcX);
-                if (i0 == 0 && i1 == w) {
-                    if (w == 16) // the tile size: a copy of known size is a few moves, not a call
-                        std::memcpy(to, from + srcX, 16 * sizeof(uint32_t));
-                    else
-                        std::copy(from + srcX, from + srcX + w, to);
+                const int64_t cellLeft = left + int64_t(c) * w;
+                // The texels of the cell that lie on the sheet and land inside the clip.
+                const int64_t i0 = std::max<int64_t>(0, t.X1 - cellLeft);
+                const int64_t i1 = std::min({int64_t(w), sheetWidth - srcX, t.X2 - cellLeft});
+                const int64_t j0 = std::max(clipTop, -srcY), j1 = std::min(clipBottom, sheetHeight - srcY);
+                if (i0 >= i1 || j0 >= j1)
                     continue;
-                }
-                std::fill(to, to + w, 0u);
-                std::copy(from + srcX + i0, from + srcX + i1, to + i0);
+                blocks[size_t(count++)] = {
+                    target + size_t(cellTop + j0) * targetWidth + size_t(cellLeft + i0),
+                    sheet + size_t(srcY + j0) * size_t(sheetWidth) + size_t(srcX + i0), int(i1 - i0), int(j1 - j0)};
             }
-        }
-        return row;
-    };
-    for (int64_t ty = rowLo; ty < rowHi; ++ty) {
-        uint32_t* dst = t.Surface->Pixels.data() + size_t(ty) * size_t(t.Surface->Width);
-        for (int k = 0; k < offsetCount; ++k) {
-            const int64_t left = int64_t(x) + offsets[2 * k], gy = ty - (int64_t(y) + offsets[2 * k + 1]);
-            if (gy < 0 || gy >= gridHeight)
-                continue;
-            const int64_t r = cellRow(gy);
-            if (runsOfRow[size_t(r)] == runsOfRow[size_t(r) + 1])
-                continue;
-            const uint32_t* row = gather(gy);
-            for (size_t i = runsOfRow[size_t(r)]; i < runsOfRow[size_t(r) + 1]; ++i) {
-                const int64_t from = std::max(left + runs[i].Begin, t.X1), to = std::min(left + runs[i].End, t.X2);
-                if (from < to)
-                    compositor::BlendRow(dst + from, row + (from - left), int(to - from));
-            }
+            if (count > 0)
+                compositor::BlendBlocks(blocks.data(), count, targetWidth, size_t(sheetWidth));
         }
     }
 }

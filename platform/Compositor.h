@@ -34,6 +34,16 @@ bool CurrentTarget(Target& target);
 // destination alpha is left as it was.
 void BlendRow(uint32_t* dst, const uint32_t* src, int n);
 
+// A rectangle of source pixels for the target: Rows rows of N pixels from Src onto Dst, the rows of each a
+// stride apart (those of the target and of the source image).
+struct Block {
+    uint32_t* Dst;
+    const uint32_t* Src;
+    int N, Rows;
+};
+// Blends every block as BlendRow would, row by row; the blocks must not overlap. They may be changed.
+void BlendBlocks(Block* blocks, int count, size_t dstStride, size_t srcStride);
+
 // Scratch row for gathering source pixels; valid until the next call.
 uint32_t* ScratchRow(size_t n);
 

@@ -62,6 +62,18 @@ int BlendEightAtATime(uint32_t* dst, const uint32_t* src, int n, const BlendStat
     return BlendSeveral<Avx2, Mode, Tint>(dst, src, n, state);
 }
 
+template <int Mode, bool Tint>
+void BlendBlocksEightAtATime(Block* blocks, int count, size_t dstStride, size_t srcStride, const BlendState& state) {
+    for (int k = 0; k < count; ++k) {
+        uint32_t* dst = blocks[k].Dst;
+        const uint32_t* src = blocks[k].Src;
+        const int n = blocks[k].N, rows = blocks[k].Rows, whole = n & ~7;
+        for (int j = 0; j < rows; ++j)
+            BlendSeveral<Avx2, Mode, Tint>(dst + size_t(j) * dstStride, src + size_t(j) * srcStride, whole, state);
+        blocks[k] = {dst + whole, src + whole, n - whole, rows};
+    }
+}
+
 template int BlendEightAtATime<BlendNone, false>(uint32_t*, const uint32_t*, int, const BlendState&);
 template int BlendEightAtATime<BlendNone, true>(uint32_t*, const uint32_t*, int, const BlendState&);
 template int BlendEightAtATime<BlendAlpha, false>(uint32_t*, const uint32_t*, int, const BlendState&);
@@ -76,6 +88,21 @@ template int BlendEightAtATime<BlendGlowStrong, false>(uint32_t*, const uint32_t
 template int BlendEightAtATime<BlendGlowStrong, true>(uint32_t*, const uint32_t*, int, const BlendState&);
 template int BlendEightAtATime<BlendGlowSoft, false>(uint32_t*, const uint32_t*, int, const BlendState&);
 template int BlendEightAtATime<BlendGlowSoft, true>(uint32_t*, const uint32_t*, int, const BlendState&);
+
+template void BlendBlocksEightAtATime<BlendNone, false>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendNone, true>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendAlpha, false>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendAlpha, true>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendAdd, false>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendAdd, true>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendSub, false>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendSub, true>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendFlash, false>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendFlash, true>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendGlowStrong, false>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendGlowStrong, true>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendGlowSoft, false>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendGlowSoft, true>(Block*, int, size_t, size_t, const BlendState&);
 
 } // namespace compositor
 
