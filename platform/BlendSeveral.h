@@ -20,8 +20,11 @@ struct BlendState {
     uint32_t BrightR, BrightG, BrightB;
 };
 
-template <class Isa, int Mode, bool Tint>
-inline int BlendSeveral(uint32_t* dst, const uint32_t* src, int n, const BlendState& state) {
+// With OntoBlack, where all the target pixels of a step are still opaque black, the step takes what the blend
+// makes of the texels on black from `made` (laid out as src) instead.
+template <class Isa, int Mode, bool Tint, bool OntoBlack = false>
+inline int BlendSeveral(uint32_t* dst, const uint32_t* src, int n, const BlendState& state,
+                        const uint32_t* made = nullptr) {
     using V = typename Isa::V;
     const V zero = Isa::Zero();
     const V param = Isa::Set32(int32_t(state.Param));
@@ -37,8 +40,14 @@ inline int BlendSeveral(uint32_t* dst, const uint32_t* src, int n, const BlendSt
     const bool black = Tint && state.BrightR == 0 && state.BrightG == 0 && state.BrightB == 0;
     int i = 0;
     for (; i + Isa::Width <= n; i += Isa::Width) {
-        const V s = Isa::Load(src + i);
         const V d = Isa::Load(dst + i);
+        if constexpr (OntoBlack) {
+            if (Isa::AllEqual32(d, alphaMask)) { // opaque black is the alpha mask itself
+                Isa::Store(dst + i, Isa::Load(made + i));
+                continue;
+            }
+        }
+        const V s = Isa::Load(src + i);
         V w = Isa::AlphaOf(s);
         if (!fullParam)
             w = Isa::Div255(Isa::MulLo16(w, param)); // a * p < 65536 fits the low lane of each pixel
@@ -101,9 +110,11 @@ inline int BlendSeveral(uint32_t* dst, const uint32_t* src, int n, const BlendSt
 template <int Mode, bool Tint>
 int BlendEightAtATime(uint32_t* dst, const uint32_t* src, int n, const BlendState& state);
 // The same over several blocks in one call, so the constants are set up once for them all; each block is left
-// with the columns it did not do (fewer than eight on its right).
-template <int Mode, bool Tint>
-void BlendBlocksEightAtATime(Block* blocks, int count, size_t dstStride, size_t srcStride, const BlendState& state);
+// with the columns it did not do (fewer than eight on its right). With OntoBlack, what the blend makes of the
+// sheet's texels on black is laid out at ontoBlack as the sheet is at sheet.
+template <int Mode, bool Tint, bool OntoBlack>
+void BlendBlocksEightAtATime(Block* blocks, int count, size_t dstStride, size_t srcStride, const BlendState& state,
+                             const uint32_t* sheet, const uint32_t* ontoBlack);
 bool ProcessorHasAvx2();
 
 } // namespace compositor

@@ -174,11 +174,17 @@ template <int Mode, bool Tint> void BlendKernel(uint32_t* dst, const uint32_t* s
 // the columns it leaves on the right of each (fewer than it does at once) are finished after: the blocks do not
 // overlap, so no pixel's blends change order.
 template <int Mode, bool Tint>
-void BlockKernel(compositor::Block* blocks, int count, size_t dstStride, size_t srcStride) {
+void BlockKernel(compositor::Block* blocks, int count, size_t dstStride, size_t srcStride, const uint32_t* sheet,
+                 const uint32_t* ontoBlack) {
 #if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
     if (avx2) {
         const compositor::BlendState state{blendParam, brightR, brightG, brightB};
-        compositor::BlendBlocksEightAtATime<Mode, Tint>(blocks, count, dstStride, srcStride, state);
+        if (ontoBlack)
+            compositor::BlendBlocksEightAtATime<Mode, Tint, true>(blocks, count, dstStride, srcStride, state, sheet,
+                                                                  ontoBlack);
+        else
+            compositor::BlendBlocksEightAtATime<Mode, Tint, false>(blocks, count, dstStride, srcStride, state,
+                                                                   nullptr, nullptr);
     }
 #endif
     for (int k = 0; k < count; ++k) {
@@ -190,7 +196,7 @@ void BlockKernel(compositor::Block* blocks, int count, size_t dstStride, size_t 
 }
 
 using Kernel = void (*)(uint32_t*, const uint32_t*, int);
-using BlocksKernel = void (*)(compositor::Block*, int, size_t, size_t);
+using BlocksKernel = void (*)(compositor::Block*, int, size_t, size_t, const uint32_t*, const uint32_t*);
 
 struct Kernels {
     Kernel Row;
@@ -328,6 +334,38 @@ void DrawStretchedRegion(const Image& source, int x1, int y1, int x2, int y2, in
     }
 }
 
+// What every texel of a sheet becomes when blended under the current state onto opaque black, the colour a
+// cleared target holds: made by the blend itself, so it is exactly what the blend would write there. Made for the
+// sheet drawn first after a clear (the far background of a map) once it has been asked for twice in a row with
+// the same sheet and state, so a sheet drawn under a fading brightness is never remade frame after frame; kept for
+// as long as the sheet and the state stay.
+struct OntoBlackKey {
+    int Handle = 0;
+    uint64_t Changes = 0;
+    int Mode = 0;
+    uint32_t Param = 0, R = 0, G = 0, B = 0;
+    bool operator==(const OntoBlackKey&) const = default;
+};
+
+const uint32_t* SheetOntoBlack(int handle, const Image& sheet) {
+    static OntoBlackKey kept, asked;
+    static std::vector<uint32_t> pixels;
+    const OntoBlackKey key{handle, sheet.Changes, blendMode, blendParam, brightR, brightG, brightB};
+    if (key == kept && !pixels.empty())
+        return pixels.data();
+    if (!(key == asked)) {
+        asked = key;
+        return nullptr;
+    }
+    pixels.assign(sheet.Pixels.size(), 0xFF000000u);
+    for (size_t y = 0; y < size_t(sheet.Height); ++y) {
+        const size_t row = y * size_t(sheet.Width);
+        kernel.Row(pixels.data() + row, sheet.Pixels.data() + row, sheet.Width);
+    }
+    kept = key;
+    return pixels.empty() ? nullptr : pixels.data();
+}
+
 } // namespace
 
 namespace compositor {
@@ -343,15 +381,21 @@ bool CurrentTarget(Target& target) {
     target.Y1 = clipWhole ? 0 : std::max<int64_t>(clipY1, 0);
     target.X2 = clipWhole ? image->Width : std::min<int64_t>(clipX2, image->Width);
     target.Y2 = clipWhole ? image->Height : std::min<int64_t>(clipY2, image->Height);
-    return target.X1 < target.X2 && target.Y1 < target.Y2;
+    if (target.X1 >= target.X2 || target.Y1 >= target.Y2)
+        return false;
+    target.JustCleared = image->JustCleared;
+    image->JustCleared = false;
+    ++image->Changes;
+    return true;
 }
 
 void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
     kernel.Row(dst, src, n);
 }
 
-void BlendBlocks(Block* blocks, int count, size_t dstStride, size_t srcStride) {
-    kernel.Blocks(blocks, count, dstStride, srcStride);
+void BlendBlocks(Block* blocks, int count, size_t dstStride, size_t srcStride, const uint32_t* sheet,
+                 const uint32_t* ontoBlack) {
+    kernel.Blocks(blocks, count, dstStride, srcStride, sheet, ontoBlack);
 }
 
 uint32_t* ScratchRow(size_t n) {
@@ -414,8 +458,11 @@ void ClearDrawTarget() {
         BackBufferClear();
         return;
     }
-    if (Image* image = compositor::FindImage(drawTarget))
+    if (Image* image = compositor::FindImage(drawTarget)) {
         std::fill(image->Pixels.begin(), image->Pixels.end(), 0xFF000000u);
+        ++image->Changes;
+        image->JustCleared = true;
+    }
 }
 
 int64_t HeadlessImageDrawCalls() {
@@ -481,6 +528,8 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
     const size_t targetWidth = size_t(t.Surface->Width);
     static std::vector<compositor::Block> blocks;
     blocks.resize(size_t(columns));
+    // (a sheet drawn onto itself changes under the draw: it takes the plain way)
+    const uint32_t* ontoBlack = t.JustCleared && source != t.Surface ? SheetOntoBlack(handle, *source) : nullptr;
     for (int k = 0; k < offsetCount; ++k) {
         const int64_t left = int64_t(x) + offsets[2 * k], top = int64_t(y) + offsets[2 * k + 1];
         // Only the rows and columns of cells that reach into the clip.
@@ -509,7 +558,7 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
                     sheet + size_t(srcY + j0) * size_t(sheetWidth) + size_t(srcX + i0), int(i1 - i0), int(j1 - j0)};
             }
             if (count > 0)
-                compositor::BlendBlocks(blocks.data(), count, targetWidth, size_t(sheetWidth));
+                compositor::BlendBlocks(blocks.data(), count, targetWidth, size_t(sheetWidth), sheet, ontoBlack);
         }
     }
 }

@@ -13,6 +13,10 @@ struct Image {
     int Width = 0;
     int Height = 0;
     std::vector<uint32_t> Pixels;
+    // Counts the occasions its pixels may have changed: drawn on, cleared, or handed out to be written.
+    uint64_t Changes = 0;
+    // Cleared, and nothing has been drawn on it since: most likely still all opaque black.
+    bool JustCleared = false;
 };
 
 // Images larger than this (either side, or in total) are refused: a corrupt file must not eat the memory.
@@ -26,8 +30,10 @@ int AddImage(Image&& image);  // a fresh handle
 struct Target {
     Image* Surface;
     int64_t X1, Y1, X2, Y2;
+    bool JustCleared; // as the image was before this draw
 };
-// False when nothing can be drawn: no target image (the back buffer included) or an empty clip.
+// False when nothing can be drawn: no target image (the back buffer included) or an empty clip. Every draw asks
+// for its target here before it writes, so the image counts as changed.
 bool CurrentTarget(Target& target);
 
 // Blends n source pixels onto dst under the current blend mode, parameter and brightness. Source alpha is honoured;
@@ -41,8 +47,11 @@ struct Block {
     const uint32_t* Src;
     int N, Rows;
 };
-// Blends every block as BlendRow would, row by row; the blocks must not overlap. They may be changed.
-void BlendBlocks(Block* blocks, int count, size_t dstStride, size_t srcStride);
+// Blends every block as BlendRow would, row by row; the blocks must not overlap. They may be changed. Given
+// ontoBlack, what the blend makes of each texel of the source image on opaque black, laid out as the source image
+// is at sheet, target pixels still opaque black may take that instead.
+void BlendBlocks(Block* blocks, int count, size_t dstStride, size_t srcStride, const uint32_t* sheet = nullptr,
+                 const uint32_t* ontoBlack = nullptr);
 
 // Scratch row for gathering source pixels; valid until the next call.
 uint32_t* ScratchRow(size_t n);

@@ -62,14 +62,17 @@ int BlendEightAtATime(uint32_t* dst, const uint32_t* src, int n, const BlendStat
     return BlendSeveral<Avx2, Mode, Tint>(dst, src, n, state);
 }
 
-template <int Mode, bool Tint>
-void BlendBlocksEightAtATime(Block* blocks, int count, size_t dstStride, size_t srcStride, const BlendState& state) {
+template <int Mode, bool Tint, bool OntoBlack>
+void BlendBlocksEightAtATime(Block* blocks, int count, size_t dstStride, size_t srcStride, const BlendState& state,
+                             const uint32_t* sheet, const uint32_t* ontoBlack) {
     for (int k = 0; k < count; ++k) {
         uint32_t* dst = blocks[k].Dst;
         const uint32_t* src = blocks[k].Src;
         const int n = blocks[k].N, rows = blocks[k].Rows, whole = n & ~7;
+        const uint32_t* made = OntoBlack ? ontoBlack + (src - sheet) : nullptr;
         for (int j = 0; j < rows; ++j)
-            BlendSeveral<Avx2, Mode, Tint>(dst + size_t(j) * dstStride, src + size_t(j) * srcStride, whole, state);
+            BlendSeveral<Avx2, Mode, Tint, OntoBlack>(dst + size_t(j) * dstStride, src + size_t(j) * srcStride, whole,
+                                                      state, OntoBlack ? made + size_t(j) * srcStride : nullptr);
         blocks[k] = {dst + whole, src + whole, n - whole, rows};
     }
 }
@@ -89,20 +92,62 @@ template int BlendEightAtATime<BlendGlowStrong, true>(uint32_t*, const uint32_t*
 template int BlendEightAtATime<BlendGlowSoft, false>(uint32_t*, const uint32_t*, int, const BlendState&);
 template int BlendEightAtATime<BlendGlowSoft, true>(uint32_t*, const uint32_t*, int, const BlendState&);
 
-template void BlendBlocksEightAtATime<BlendNone, false>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendNone, true>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendAlpha, false>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendAlpha, true>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendAdd, false>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendAdd, true>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendSub, false>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendSub, true>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendFlash, false>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendFlash, true>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendGlowStrong, false>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendGlowStrong, true>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendGlowSoft, false>(Block*, int, size_t, size_t, const BlendState&);
-template void BlendBlocksEightAtATime<BlendGlowSoft, true>(Block*, int, size_t, size_t, const BlendState&);
+template void BlendBlocksEightAtATime<BlendNone, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendNone, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendNone, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendNone, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAlpha, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAlpha, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAlpha, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAlpha, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAdd, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAdd, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAdd, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAdd, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendSub, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendSub, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendSub, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendSub, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendFlash, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendFlash, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendFlash, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendFlash, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowStrong, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowStrong, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowStrong, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowStrong, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowSoft, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowSoft, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowSoft, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                          const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowSoft, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
+                                                         const uint32_t*);
 
 } // namespace compositor
 

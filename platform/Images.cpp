@@ -247,6 +247,11 @@ const uint32_t* ImagePixels(int handle, int* width, int* height) {
 }
 
 const uint32_t* HeadlessImagePixels(int handle, int* width, int* height) {
+    // Tests may write through what they are given.
+    if (Image* image = compositor::FindImage(handle)) {
+        ++image->Changes;
+        image->JustCleared = false;
+    }
     return ImagePixels(handle, width, height);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -136,32 +137,81 @@ TEST_F(CompositorTest, EveryPixelMatchesTheDocumentedFormula) {
     ReleaseHandle(image);
 }
 
+// A sheet of 5x3 cells with a ragged right edge (the last column of cells is cut short), a mix of clear,
+// see-through and opaque texels, and 9 columns by 7 rows of cells drawn from it, some empty, some reaching past the
+// sheet (below it, or right of it).
+struct GridFixture {
+    int CellW, CellH, Sheet;
+    std::vector<int> Sources;
+    static constexpr int Columns = 9, Rows = 7;
+
+    GridFixture(int cellW, int cellH, uint32_t seed) : CellW(cellW), CellH(cellH) {
+        const auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed;
+        };
+        const int sheetW = 5 * CellW - 2, sheetH = 3 * CellH;
+        std::vector<uint32_t> texels(size_t(sheetW * sheetH));
+        for (uint32_t& t : texels) {
+            t = next();
+            if ((t >> 24) < 60)
+                t &= 0x00FFFFFFu;
+            else if ((t >> 24) > 180)
+                t |= 0xFF000000u;
+        }
+        Sheet = MakeImage(sheetW, sheetH, texels);
+        Sources.resize(Columns * Rows * 2);
+        for (size_t i = 0; i < Sources.size(); i += 2) {
+            const uint32_t pick = next() % 20;
+            Sources[i] = pick < 3 ? -1 : pick == 3 ? 4 * CellW + 3 : int(pick % 5) * CellW;
+            Sources[i + 1] = pick == 4 ? 2 * CellH + 2 : int(pick % 3) * CellH;
+        }
+    }
+    ~GridFixture() { ReleaseHandle(Sheet); }
+
+    // The plain way: one rectangle per cell and offset.
+    void DrawCellByCell(int x, int y, const std::vector<int>& offsets) const {
+        for (size_t k = 0; k < offsets.size(); k += 2)
+            for (int r = 0; r < Rows; ++r)
+                for (int col = 0; col < Columns; ++col) {
+                    const int* cell = &Sources[size_t(r * Columns + col) * 2];
+                    if (cell[0] >= 0)
+                        DrawImageRect(x + offsets[k] + col * CellW, y + offsets[k + 1] + r * CellH, cell[0], cell[1],
+                                      CellW, CellH, Sheet, 1, 0);
+                }
+    }
+    void DrawGrid(int x, int y, const std::vector<int>& offsets) const {
+        DrawImageGrid(x, y, Columns, Rows, CellW, CellH, Sources.data(), Sheet, offsets.data(),
+                      int(offsets.size() / 2));
+    }
+};
+
+// Names the first few pixels where the target differs from what the plain way drew.
+void ExpectSamePixels(int target, const std::vector<uint32_t>& expected, const std::string& what) {
+    int w, h;
+    const uint32_t* pixels = HeadlessImagePixels(target, &w, &h);
+    ASSERT_EQ(size_t(w * h), expected.size());
+    int wrong = 0;
+    for (int i = 0; i < w * h && wrong < 3; ++i)
+        if (pixels[i] != expected[size_t(i)]) {
+            ++wrong;
+            ADD_FAILURE() << what << ": pixel " << i % w << "," << i / w << " is " << std::hex << pixels[i]
+                          << ", cell by cell " << expected[size_t(i)];
+        }
+}
+
+std::vector<uint32_t> PixelsOf(int target) {
+    int w, h;
+    const uint32_t* pixels = HeadlessImagePixels(target, &w, &h);
+    return {pixels, pixels + w * h};
+}
+
+// Cells of 6 x 4 (narrower than any vector step), 16 x 16 (the tiles: whole vector steps) and 19 x 5 (steps and a
+// remainder), each over a table of positions, blend states, outline offsets and clips.
 TEST_F(CompositorTest, AGridDrawsTheSamePixelsAsOneRectPerCellAndOffset) {
-    // A sheet of 5x3 cells of 6x4 texels with a ragged right edge (the last column of cells is cut short) and a
-    // mix of clear, see-through and opaque texels.
-    uint32_t seed = 11;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed;
+    struct Shape {
+        int CellW, CellH;
     };
-    constexpr int CellW = 6, CellH = 4, SheetW = 5 * CellW - 2, SheetH = 3 * CellH;
-    std::vector<uint32_t> texels(SheetW * SheetH);
-    for (uint32_t& t : texels) {
-        t = next();
-        if ((t >> 24) < 60)
-            t &= 0x00FFFFFFu;
-        else if ((t >> 24) > 180)
-            t |= 0xFF000000u;
-    }
-    const int sheet = MakeImage(SheetW, SheetH, texels);
-    // 9 columns by 7 rows of cells, some empty, some reaching past the sheet (below it, or left of it).
-    constexpr int Columns = 9, Rows = 7;
-    std::vector<int> sources(Columns * Rows * 2);
-    for (size_t i = 0; i < sources.size(); i += 2) {
-        const uint32_t pick = next() % 20;
-        sources[i] = pick < 3 ? -1 : pick == 3 ? 4 * CellW + 3 : int(pick % 5) * CellW;
-        sources[i + 1] = pick == 4 ? 2 * CellH + 2 : int(pick % 3) * CellH;
-    }
     struct Case {
         int X, Y, Mode, Param;
         std::vector<int> Offsets;
@@ -172,49 +222,88 @@ TEST_F(CompositorTest, AGridDrawsTheSamePixelsAsOneRectPerCellAndOffset) {
         {3, 2, BlendAlpha, 127, {0, 1, 0, -1, 1, 0, -1, 0}, false}, // an outline: four overlapping passes
         {-20, 5, BlendAdd, 200, {0, 0, 2, 3}, true},
         {10, -9, BlendGlowSoft, 255, {-1, 0}, true},
+        {-3, 4, BlendNone, 0, {0, 0}, true},
     };
-    for (const Case& c : cases) {
-        UseTarget(61, 37);
-        std::vector<uint32_t> expected;
-        for (int way = 0; way < 2; ++way) {
-            Fill(0xFF203040u);
-            SetBlendMode(c.Mode, c.Param);
-            SetBrightness(200, 90, 255);
-            if (c.Clip)
-                SetClipRect(4, 3, 50, 33);
-            const int offsetCount = int(c.Offsets.size() / 2);
-            if (way == 0) {
-                for (int k = 0; k < offsetCount; ++k)
-                    for (int r = 0; r < Rows; ++r)
-                        for (int col = 0; col < Columns; ++col) {
-                            const int* cell = &sources[size_t(r * Columns + col) * 2];
-                            if (cell[0] >= 0)
-                                DrawImageRect(c.X + c.Offsets[k * 2] + col * CellW,
-                                              c.Y + c.Offsets[k * 2 + 1] + r * CellH, cell[0], cell[1], CellW, CellH,
-                                              sheet, 1, 0);
-                        }
-            } else {
-                DrawImageGrid(c.X, c.Y, Columns, Rows, CellW, CellH, sources.data(), sheet, c.Offsets.data(),
-                              offsetCount);
-            }
-            int w, h;
-            const uint32_t* pixels = HeadlessImagePixels(Target, &w, &h);
-            if (way == 0) {
-                expected.assign(pixels, pixels + w * h);
-                EXPECT_NE(std::count(expected.begin(), expected.end(), 0xFF203040u), w * h) << "drew nothing";
-                continue;
-            }
-            int wrong = 0;
-            for (int i = 0; i < w * h && wrong < 3; ++i)
-                if (pixels[i] != expected[size_t(i)]) {
-                    ++wrong;
-                    ADD_FAILURE() << "grid at " << c.X << "," << c.Y << " mode " << c.Mode << ": pixel " << i % w << ","
-                                  << i / w << " is " << std::hex << pixels[i] << ", cell by cell "
-                                  << expected[size_t(i)];
+    for (const Shape shape : {Shape{6, 4}, Shape{16, 16}, Shape{19, 5}}) {
+        const GridFixture grid(shape.CellW, shape.CellH, 11);
+        for (const Case& c : cases) {
+            UseTarget(GridFixture::Columns * shape.CellW + 7, GridFixture::Rows * shape.CellH + 9);
+            std::vector<uint32_t> expected;
+            for (int way = 0; way < 2; ++way) {
+                Fill(0xFF203040u);
+                SetBlendMode(c.Mode, c.Param);
+                SetBrightness(200, 90, 255);
+                if (c.Clip)
+                    SetClipRect(4, 3, Width - 11, Height - 4);
+                if (way == 0) {
+                    grid.DrawCellByCell(c.X, c.Y, c.Offsets);
+                    expected = PixelsOf(Target);
+                    EXPECT_NE(std::count(expected.begin(), expected.end(), 0xFF203040u), Width * Height)
+                        << "drew nothing";
+                } else {
+                    grid.DrawGrid(c.X, c.Y, c.Offsets);
+                    ExpectSamePixels(Target, expected,
+                                     "cells " + std::to_string(shape.CellW) + "x" + std::to_string(shape.CellH) +
+                                         " at " + std::to_string(c.X) + "," + std::to_string(c.Y) + " mode " +
+                                         std::to_string(c.Mode));
                 }
+            }
         }
     }
-    ReleaseHandle(sheet);
+}
+
+// The first grid after a clear, frame after frame, as a map's far background is drawn: the same pixels as the
+// plain way, also where its own offsets overlap, where the sheet or the blend state changed since the frame before,
+// and where something is drawn between the clear and the grid.
+TEST_F(CompositorTest, AGridDrawnFirstAfterAClearDrawsTheSamePixelsFrameAfterFrame) {
+    const GridFixture grid(16, 16, 5);
+    UseTarget(GridFixture::Columns * 16 + 7, GridFixture::Rows * 16 + 9);
+    const int reference = CreateOffscreenImage(Width, Height, 0);
+    struct Frame {
+        int X, Y, Mode, Param, Bright;
+        std::vector<int> Offsets;
+        bool ChangeSheet, DrawBefore;
+    };
+    const std::vector<int> inPlace = {0, 0}, outline = {0, 1, 0, -1, 1, 0, -1, 0};
+    const Frame frames[] = {
+        {-5, -3, BlendAlpha, 255, 255, inPlace, false, false},
+        {-6, -3, BlendAlpha, 255, 255, inPlace, false, false},
+        {-7, -2, BlendAlpha, 255, 255, inPlace, false, false},
+        {-7, -2, BlendAlpha, 255, 255, inPlace, true, false}, // a texel of the sheet changes
+        {-7, -2, BlendAlpha, 255, 255, inPlace, false, false},
+        {-7, -2, BlendAlpha, 200, 255, inPlace, false, false}, // the parameter changes
+        {-7, -2, BlendAlpha, 200, 255, inPlace, false, false},
+        {-7, -2, BlendAlpha, 200, 120, inPlace, false, false}, // the brightness changes
+        {-8, -2, BlendAlpha, 200, 120, inPlace, false, false},
+        {-8, -2, BlendAlpha, 200, 120, inPlace, false, true}, // a rectangle drawn before the grid
+        {2, 3, BlendAlpha, 127, 0, outline, false, false},     // four dark passes over each other
+        {2, 3, BlendAlpha, 127, 0, outline, false, false},
+        {1, 3, BlendAdd, 90, 255, outline, false, false},
+        {1, 3, BlendAdd, 90, 255, outline, false, false},
+    };
+    int n = 0;
+    for (const Frame& f : frames) {
+        if (f.ChangeSheet) {
+            SetDrawTarget(grid.Sheet);
+            DrawRectangle(16, 0, 20, 3, MakeColor(250, 10, 10), 1);
+        }
+        for (int way = 0; way < 2; ++way) {
+            SetDrawTarget(way == 0 ? reference : Target);
+            SetBlendMode(BlendNone, 0);
+            SetBrightness(255, 255, 255);
+            ClearDrawTarget();
+            if (f.DrawBefore)
+                DrawRectangle(20, 10, 60, 40, MakeColor(30, 60, 90), 1);
+            SetBlendMode(f.Mode, f.Param);
+            SetBrightness(f.Bright, f.Bright, f.Bright);
+            if (way == 0)
+                grid.DrawCellByCell(f.X, f.Y, f.Offsets);
+            else
+                grid.DrawGrid(f.X, f.Y, f.Offsets);
+        }
+        ExpectSamePixels(Target, PixelsOf(reference), "frame " + std::to_string(n++));
+    }
+    ReleaseHandle(reference);
 }
 
 TEST_F(CompositorTest, TransparentTexelsAreSkippedInEveryMode) {
