@@ -183,8 +183,8 @@ void BlockKernel(compositor::Block* blocks, int count, size_t dstStride, size_t 
             compositor::BlendBlocksEightAtATime<Mode, Tint, true>(blocks, count, dstStride, srcStride, state, sheet,
                                                                   ontoBlack);
         else
-            compositor::BlendBlocksEightAtATime<Mode, Tint, false>(blocks, count, dstStride, srcStride, state,
-                                                                   nullptr, nullptr);
+            compositor::BlendBlocksEightAtATime<Mode, Tint, false>(blocks, count, dstStride, srcStride, state, nullptr,
+                                                                   nullptr);
     }
 #endif
     for (int k = 0; k < count; ++k) {
@@ -539,7 +539,8 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
         const int c1 = int(std::clamp<int64_t>(FloorDiv(t.X2 - 1 - left, w) + 1, 0, columns));
         for (int r = r0; r < r1; ++r) {
             const int64_t cellTop = top + int64_t(r) * h;
-            const int64_t clipTop = std::max<int64_t>(0, t.Y1 - cellTop), clipBottom = std::min<int64_t>(h, t.Y2 - cellTop);
+            const int64_t clipTop = std::max<int64_t>(0, t.Y1 - cellTop),
+                          clipBottom = std::min<int64_t>(h, t.Y2 - cellTop);
             int count = 0;
             const int* cell = sources + (size_t(r) * size_t(columns) + size_t(c0)) * 2;
             for (int c = c0; c < c1; ++c, cell += 2) {
@@ -553,9 +554,9 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
                 const int64_t j0 = std::max(clipTop, -srcY), j1 = std::min(clipBottom, sheetHeight - srcY);
                 if (i0 >= i1 || j0 >= j1)
                     continue;
-                blocks[size_t(count++)] = {
-                    target + size_t(cellTop + j0) * targetWidth + size_t(cellLeft + i0),
-                    sheet + size_t(srcY + j0) * size_t(sheetWidth) + size_t(srcX + i0), int(i1 - i0), int(j1 - j0)};
+                blocks[size_t(count++)] = {target + size_t(cellTop + j0) * targetWidth + size_t(cellLeft + i0),
+                                           sheet + size_t(srcY + j0) * size_t(sheetWidth) + size_t(srcX + i0),
+                                           int(i1 - i0), int(j1 - j0)};
             }
             if (count > 0)
                 compositor::BlendBlocks(blocks.data(), count, targetWidth, size_t(sheetWidth), sheet, ontoBlack);

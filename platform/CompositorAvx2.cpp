@@ -92,62 +92,62 @@ template int BlendEightAtATime<BlendGlowStrong, true>(uint32_t*, const uint32_t*
 template int BlendEightAtATime<BlendGlowSoft, false>(uint32_t*, const uint32_t*, int, const BlendState&);
 template int BlendEightAtATime<BlendGlowSoft, true>(uint32_t*, const uint32_t*, int, const BlendState&);
 
-template void BlendBlocksEightAtATime<BlendNone, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendNone, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendNone, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendNone, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendAlpha, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendAlpha, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendAlpha, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendAlpha, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendAdd, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendAdd, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendAdd, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendAdd, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendSub, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendSub, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendSub, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendSub, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendFlash, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendFlash, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendFlash, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendFlash, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendGlowStrong, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendGlowStrong, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendGlowStrong, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendGlowStrong, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendGlowSoft, false, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendGlowSoft, false, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
-template void BlendBlocksEightAtATime<BlendGlowSoft, true, false>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                          const uint32_t*);
-template void BlendBlocksEightAtATime<BlendGlowSoft, true, true>(Block*, int, size_t, size_t, const BlendState&, const uint32_t*,
-                                                         const uint32_t*);
+template void BlendBlocksEightAtATime<BlendNone, false, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                               const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendNone, false, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                              const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendNone, true, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                              const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendNone, true, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                             const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAlpha, false, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                                const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAlpha, false, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                               const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAlpha, true, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                               const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAlpha, true, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                              const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAdd, false, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                              const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAdd, false, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                             const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAdd, true, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                             const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendAdd, true, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                            const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendSub, false, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                              const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendSub, false, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                             const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendSub, true, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                             const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendSub, true, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                            const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendFlash, false, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                                const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendFlash, false, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                               const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendFlash, true, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                               const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendFlash, true, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                              const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowStrong, false, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                                     const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowStrong, false, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                                    const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowStrong, true, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                                    const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowStrong, true, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                                   const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowSoft, false, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                                   const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowSoft, false, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                                  const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowSoft, true, false>(Block*, int, size_t, size_t, const BlendState&,
+                                                                  const uint32_t*, const uint32_t*);
+template void BlendBlocksEightAtATime<BlendGlowSoft, true, true>(Block*, int, size_t, size_t, const BlendState&,
+                                                                 const uint32_t*, const uint32_t*);
 
 } // namespace compositor
 

@@ -105,7 +105,7 @@ TEST_F(CompositorTest, EveryPixelMatchesTheDocumentedFormula) {
         uint32_t Bright[3];
     };
     const Case cases[] = {{255, {255, 255, 255}}, {128, {255, 255, 255}}, {77, {10, 200, 255}}, {0, {0, 0, 0}},
-                          {127, {0, 0, 0}},     {255, {0, 0, 0}},       {200, {0, 0, 1}}};
+                          {127, {0, 0, 0}},       {255, {0, 0, 0}},       {200, {0, 0, 1}}};
     for (int mode : {0, 1, 2, 3, 10, 12, 13})
         for (const Case& c : cases) {
             // The target's own alpha is kept: half its pixels are not opaque.
@@ -276,7 +276,7 @@ TEST_F(CompositorTest, AGridDrawnFirstAfterAClearDrawsTheSamePixelsFrameAfterFra
         {-7, -2, BlendAlpha, 200, 120, inPlace, false, false}, // the brightness changes
         {-8, -2, BlendAlpha, 200, 120, inPlace, false, false},
         {-8, -2, BlendAlpha, 200, 120, inPlace, false, true}, // a rectangle drawn before the grid
-        {2, 3, BlendAlpha, 127, 0, outline, false, false},     // four dark passes over each other
+        {2, 3, BlendAlpha, 127, 0, outline, false, false},    // four dark passes over each other
         {2, 3, BlendAlpha, 127, 0, outline, false, false},
         {1, 3, BlendAdd, 90, 255, outline, false, false},
         {1, 3, BlendAdd, 90, 255, outline, false, false},
