@@ -5,6 +5,7 @@
 #include "effects/SplashWaterfallTask.h"
 #include "enemies/JumpManTask.h"
 #include "tests/enemies/WaterfallScene.h"
+#include "tests/gimmicks/GimmickScene.h"
 
 using namespace WaterfallScene;
 
@@ -54,4 +55,24 @@ TEST(JumpManInWaterfallTask, WaitsItsDelayFallsAt5SlowsBelowTheStopLineAndBecome
     EXPECT_EQ(splash->PosX, 120 + 24 - 32);
     EXPECT_EQ(splash->PosY, int(y) + 4);
     EXPECT_EQ(splash->DrawLayer, 13);
+}
+
+// Behind the water the falling man is a 48 x 64 shade: his picture darkened to black at alpha 80.
+TEST(JumpManInWaterfallTask, FallsAsADarkShadeOfHisOwnSize) {
+    Harness h;
+    Start(h, {32, 18, 0, 0, 23, false, {"enemy3"}});
+    PlacePlayer(400, 100);
+    const uint32_t grey = 0xFFC8C8C8u, shade = 0xFF898989u; // 200 x 175 / 255
+    new Backdrop(200, 200, 200);
+    new JumpManInWaterfallTask(120, 0, 0, 0, 0);
+    h.RunFrames(20); // 20 steps of 5 from y -64: rows 36..99
+    struct Probe {
+        int X, Y;
+        uint32_t Colour;
+    } probes[] = {
+        {119, 60, grey}, {120, 60, shade}, {167, 60, shade}, {168, 60, grey},
+        {140, 35, grey}, {140, 36, shade}, {140, 99, shade}, {140, 100, grey},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(h.Pixel(p.X, p.Y), p.Colour) << p.X << "," << p.Y;
 }
