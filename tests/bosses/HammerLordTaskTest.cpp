@@ -829,3 +829,58 @@ TEST_F(HammerLordTaskTest, TheDragPoseBobsWithTheLegs) {
         EXPECT_NE(A.H.Pixel(x + 10, y - 1), HammerSheetColour(192 + 10, 192)) << "nothing of it above";
     }
 }
+
+// A charging orb is a white disc added over the scene: its radius is the frames left before it fires and it
+// brightens by 9 a frame, down to a disc of radius 1; with no frame left it shows nothing and fires next.
+TEST_F(HammerLordTaskTest, AChargingOrbIsAWhiteDiscThatShrinksAndBrightensUntilItFires) {
+    auto* boss = Idling(2400, 0);
+    HammerArena::PlacePlayer(2000, 0);
+    ASSERT_TRUE(A.H.RunUntil([&] { return A.H.FindTask<BlackOutOffTask>() == nullptr; }, 120));
+    boss->OrbTimer[0] = 20;
+    boss->OrbX[0] = 2200; // screen point (88, 150), clear of the boss
+    boss->OrbY[0] = 150;
+    struct Case {
+        int Updates; // since the orb was set charging
+        int Radius;
+        uint32_t Centre;
+    };
+    const Case cases[] = {
+        {1, 19, 0xFF545454u}, {10, 10, 0xFFA5A5A5u}, {18, 2, 0xFFEDEDEDu}, {19, 1, 0xFFF6F6F6u}, {20, 0, 0xFF000000u},
+    };
+    int done = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Updates);
+        A.Step(c.Updates - done);
+        done = c.Updates;
+        EXPECT_EQ(A.H.Pixel(88, 150), c.Centre);
+        EXPECT_EQ(A.H.Pixel(88 + c.Radius, 150), c.Centre) << "its rim";
+        EXPECT_EQ(A.H.Pixel(88 + c.Radius + 1, 150), 0xFF000000u) << "just outside";
+    }
+    A.Step();
+    EXPECT_EQ(boss->OrbTimer[0], -1);
+    EXPECT_EQ(A.H.Tasks<EnemyBulletTask>().size(), 1u);
+}
+
+// When the guard breaks the body flashes: its picture is laid once more over itself in soft glow at the flash's
+// strength, which fades by 8 a frame from 247.
+TEST_F(HammerLordTaskTest, ABrokenGuardFlashesTheBodyOnceOverItselfAndFades) {
+    auto* boss = Idling(2300, 0);
+    HammerArena::PlacePlayer(2000, 0);
+    ASSERT_TRUE(A.H.RunUntil([&] { return A.H.FindTask<BlackOutOffTask>() == nullptr; }, 120));
+    boss->GuardMeter = 20;
+    const int x = 2300 - HammerArena::CameraX + 16, y = 96 + 1; // the body's top-left, clear of the hammer
+    ASSERT_EQ(HammerSheetColour(0, 256 + 1), 0xFF000182u) << "the broken guard's row of the sheet";
+    struct Case {
+        int Updates; // since the guard broke
+        int Flash;
+        uint32_t Seen;
+    };
+    const Case cases[] = {{1, 247, 0xFF0002C0u}, {16, 127, 0xFF0001A2u}, {31, 7, 0xFF000184u}, {32, -1, 0xFF000182u}};
+    int done = 0;
+    for (const Case& c : cases) {
+        A.Step(c.Updates - done);
+        done = c.Updates;
+        EXPECT_EQ(boss->GuardFlash, c.Flash);
+        EXPECT_EQ(A.H.Pixel(x, y), c.Seen) << c.Flash;
+    }
+}
