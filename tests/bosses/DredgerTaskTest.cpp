@@ -18,6 +18,7 @@
 #include "enemies/SwordTailInWaterfallTask.h"
 #include "tests/bosses/StateTimeline.h"
 #include "tests/enemies/WaterfallScene.h"
+#include "tests/player/ScoreAttackScene.h"
 
 #include <cmath>
 #include <iterator>
@@ -421,4 +422,86 @@ TEST_F(DredgerTest, AWholeFightFromTheIntroToTheMapSwitchAndTheSinking) {
             after.push_back({body->State, n});
     }
     EXPECT_EQ(after, (std::vector<std::pair<int, int>>{{31, 2}, {32, 80}, {-1, 182}}));
+}
+
+// A risen body lowered to y 300 (screen y 108) with the camera at (7296, 192) and no sheet of its own: only what is
+// added over the black water shows. Its cannons' mouths are then at screen (181, 204) and (330, 204), the
+// charging big bullets' centres at (232, 164) and (280, 164).
+class DredgerGlowTest : public DredgerTest {
+protected:
+    DredgerTask* Lowered() {
+        WriteCommonSheet(h, [](int, int) { return false; });
+        StartArena();
+        auto* body = Waiting();
+        body->BodyMode = DredgerTask::Normal;
+        body->BodyAlpha = 255;
+        body->PosY = 300;
+        return body;
+    }
+};
+
+// While the sweep charges, each cannon glows with three nested white discs of radius r, 2r and 3r added at 90,
+// r pulsing between 7 and 5 every three frames.
+TEST_F(DredgerGlowTest, ChargingCannonsGlowWithThreeNestedWhiteDiscsThatPulse) {
+    auto* body = Lowered();
+    body->State = DredgerTask::Sweep;
+    body->Frame = 20; // the charge begins
+    struct Case {
+        int Updates;
+        int R;
+    };
+    const Case cases[] = {{1, 7}, {3, 7}, {4, 5}, {6, 5}, {7, 7}};
+    const uint32_t black = 0xFF000000u, one = 0xFF5A5A5Au, two = 0xFFB4B4B4u, three = 0xFFFFFFFFu;
+    int done = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Updates);
+        h.RunFrames(c.Updates - done);
+        done = c.Updates;
+        ASSERT_EQ(body->CannonCharge[0], 1);
+        for (auto [cx, out] : {std::pair{181, 1}, std::pair{330, -1}}) {
+            SCOPED_TRACE(cx);
+            const struct {
+                int D;
+                uint32_t Colour;
+            } probes[] = {{0, three},         {c.R, three},   {c.R + 1, two},      {2 * c.R, two},
+                          {2 * c.R + 1, one}, {3 * c.R, one}, {3 * c.R + 1, black}};
+            for (const auto& p : probes)
+                EXPECT_EQ(h.Pixel(cx + out * p.D, 204), p.Colour) << p.D;
+            EXPECT_EQ(h.Pixel(cx, 204 - 3 * c.R), one) << "a disc, not a ring";
+        }
+    }
+}
+
+// A pending big bullet shows at its muzzle as a 32 x 32 picture of the common sheet's row 128, growing by 5 % a
+// frame of the count to full size and cycling through eight pictures every two frames.
+TEST_F(DredgerGlowTest, APendingBigBulletGrowsAtItsMuzzle) {
+    auto* body = Lowered();
+    body->ShotPending[0] = body->ShotPending[1] = 1;
+    body->ShotCounter = 10;
+    struct Case {
+        int Updates;
+        int Counter, SrcX;
+        int Left, Right; // the outermost pixels drawn on its centre row, from the centre
+    };
+    const Case cases[] = {{1, 11, 160, -9, 8}, {10, 20, 64, -16, 15}, {19, 29, 192, -16, 15}};
+    int done = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Updates);
+        h.RunFrames(c.Updates - done);
+        done = c.Updates;
+        EXPECT_EQ(body->ShotCounter, c.Counter);
+        for (int cx : {232, 280}) {
+            SCOPED_TRACE(cx);
+            EXPECT_EQ(h.Pixel(cx + c.Left - 1, 164), 0xFF000000u);
+            EXPECT_EQ(h.Pixel(cx + c.Right + 1, 164), 0xFF000000u);
+            if (c.Left == -16) {
+                EXPECT_EQ(h.Pixel(cx - 16, 164), CommonSheetColour(c.SrcX, 128 + 16));
+                EXPECT_EQ(h.Pixel(cx + 15, 164), CommonSheetColour(c.SrcX + 31, 128 + 16));
+                EXPECT_EQ(h.Pixel(cx, 164 - 16), CommonSheetColour(c.SrcX + 16, 128));
+            } else {
+                EXPECT_NE(h.Pixel(cx + c.Left, 164), 0xFF000000u);
+                EXPECT_NE(h.Pixel(cx + c.Right, 164), 0xFF000000u);
+            }
+        }
+    }
 }
