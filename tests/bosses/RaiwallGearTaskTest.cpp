@@ -820,3 +820,37 @@ TEST(RaiwallGearTask, TheDyingBodyBurnsWithItsSoundEvery16Frames) {
         expected.push_back(frame);
     EXPECT_EQ(burns, expected);
 }
+
+// With the player above the rail line, a firing emitter's upward beam hurts from the first step of its flicker
+// and through both of its pictures, leaning 3 pixels toward the player's centre.
+TEST(RaiwallGearTask, AnUpwardBeamHurtsThroughBothPicturesOfItsFlicker) {
+    RaiwallArena arena;
+    auto* boss = arena.FightingBoss();
+    PutInState(boss, 7); // recentring: the body stays still and starts no beam of its own for a while
+    boss->Frame = 20;
+    boss->VelX = boss->VelY = 0.0;
+    boss->ArmTimer[0] = boss->ArmTimer[1] = 0;
+    boss->SideTimer[0] = boss->SideTimer[1] = 0;
+    for (auto& timers : boss->EmitTimer)
+        timers[0] = timers[1] = 0;
+    boss->EmitTimer[5][0] = 61;
+    RaiwallArena::PutPlayer(8300, -20); // centre (8316, 4)
+    struct Step {
+        int Timer; // the emitter's count in this frame
+        int Anim;
+        bool Hurts;
+    };
+    const Step steps[] = {
+        {61, 0, false}, {62, 0, false}, {63, 1, true}, {64, 1, true}, {65, 1, true},
+        {66, 2, true},  {67, 2, true},  {68, 2, true}, {69, 1, true},
+    };
+    for (const Step& s : steps) {
+        arena.Step();
+        EXPECT_EQ(boss->EmitAnim[5][0], s.Anim) << s.Timer;
+        OnlyCollisionTask* beam = boss->EmitCollider[5];
+        EXPECT_EQ(beam != nullptr, s.Hurts) << s.Timer;
+        if (beam) {
+            EXPECT_EQ(SegmentOf(beam), (std::array<int, 4>{View + 256 - 3, int(boss->PosY) - 32, 0, 60})) << s.Timer;
+        }
+    }
+}
