@@ -564,3 +564,66 @@ TEST(ValvarmTaskDrawing, TheBodyIsDrawnAtItsCentreAndTheChargeSparkBrightensTheA
                   brighter(StageEnemyFixture::SheetPixel(40 + c.Dx, 40 + c.Dy), c.Spark))
             << c.Dx << ", " << c.Dy;
 }
+
+// Each arm segment is the sheet's 48 x 48 ball at (160, 0), unscaled and centred on its point.
+TEST(ValvarmTaskDrawing, EachArmSegmentIsItsBallCentredOnItsPoint) {
+    using StageEnemyFixture::SheetPixel;
+    Harness h;
+    StageEnemyFixture::WriteCoordinateSheet(h, "valvarm");
+    h.WriteDataFile("map/arena.txt", HeliMapText(21, 32, 18, {"arena,0,0,0,0"}, {"valvarm"}));
+    ASSERT_TRUE(StartHeliScene(h, "arena"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 120));
+    PlacePlayer(264.0, 240.0);
+    auto* boss = new ValvarmTask(320, 150, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return boss->State == ValvarmTask::Aiming; }, 300));
+    const uint32_t empty = h.Pixel(40, 200);
+    // Held still while aiming, the segments stay where they are put: apart, below the body.
+    for (int k = 1; k <= ValvarmTask::Segments; ++k) {
+        boss->ArmX[k] = 470 - 70 * (k - 1);
+        boss->ArmY[k] = 200;
+    }
+    h.RunFrames(1);
+    struct Spot {
+        int Dx, Dy; // from the segment's point
+        uint32_t Colour;
+    };
+    const Spot spots[] = {
+        {0, 0, SheetPixel(184, 24)},
+        {-24, -24, SheetPixel(160, 0)},
+        {23, 23, SheetPixel(207, 47)},
+        {23, -24, SheetPixel(207, 0)},
+        {-25, 0, empty},
+        {24, 0, empty},
+        {0, -25, empty},
+        {0, 24, empty},
+    };
+    for (int k = 1; k <= ValvarmTask::Segments; ++k)
+        for (const Spot& s : spots)
+            EXPECT_EQ(h.Pixel(470 - 70 * (k - 1) + s.Dx, 200 + s.Dy), s.Colour) << k << ": " << s.Dx << ", " << s.Dy;
+}
+
+// Aiming, the arm takes the shorter way round in 10-degree steps; from straight up to a player straight below,
+// half a turn either way, it swings back through the side it points to first (its angle falling).
+TEST(ValvarmTask, TheArmTurnsTheShorterWayAndFromHalfATurnAwayItsAngleFalls) {
+    Harness h;
+    h.WriteDataFile("map/arena.txt", HeliMapText(21, 32, 18, {"arena,0,0,0,0"}, {"valvarm"}));
+    ASSERT_TRUE(StartHeliScene(h, "arena"));
+    PlacePlayer(264.0, 240.0); // centre x 280: straight below the perch
+    auto* boss = new ValvarmTask(320, 150, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return boss->State == ValvarmTask::Aiming; }, 300));
+    const double step = 10.0 * std::numbers::pi / 180.0;
+    struct Case {
+        double From, After;
+    };
+    const Case cases[] = {
+        {std::numbers::pi, std::numbers::pi - step},
+        {-std::numbers::pi + step, -std::numbers::pi + 2 * step},
+        {0.5 * step, 0.0},
+        {-3.0 * step, -2.0 * step},
+    };
+    for (const Case& c : cases) {
+        boss->ArmAngle = c.From;
+        h.RunFrames(1);
+        EXPECT_DOUBLE_EQ(boss->ArmAngle, c.After) << c.From;
+    }
+}
