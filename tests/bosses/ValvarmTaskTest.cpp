@@ -603,8 +603,8 @@ TEST(ValvarmTaskDrawing, EachArmSegmentIsItsBallCentredOnItsPoint) {
 }
 
 // Aiming, the arm takes the shorter way round in 10-degree steps; from straight up to a player straight below,
-// half a turn either way, it swings back through the side it points to first (its angle falling).
-TEST(ValvarmTask, TheArmTurnsTheShorterWayAndFromHalfATurnAwayItsAngleFalls) {
+// half a turn either way, it swings on the way it was turned: from +180 degrees down, from -180 up.
+TEST(ValvarmTask, TheArmTurnsTheShorterWayAndFromHalfATurnAwayKeepsItsSide) {
     Harness h;
     h.WriteDataFile("map/arena.txt", HeliMapText(21, 32, 18, {"arena,0,0,0,0"}, {"valvarm"}));
     ASSERT_TRUE(StartHeliScene(h, "arena"));
@@ -617,6 +617,7 @@ TEST(ValvarmTask, TheArmTurnsTheShorterWayAndFromHalfATurnAwayItsAngleFalls) {
     };
     const Case cases[] = {
         {std::numbers::pi, std::numbers::pi - step},
+        {-std::numbers::pi, -std::numbers::pi + step},
         {-std::numbers::pi + step, -std::numbers::pi + 2 * step},
         {0.5 * step, 0.0},
         {-3.0 * step, -2.0 * step},
@@ -626,4 +627,51 @@ TEST(ValvarmTask, TheArmTurnsTheShorterWayAndFromHalfATurnAwayItsAngleFalls) {
         h.RunFrames(1);
         EXPECT_DOUBLE_EQ(boss->ArmAngle, c.After) << c.From;
     }
+}
+
+// The blow that knocks it down throws it 6 pixels toward the player's centre in that frame, unless the centre is
+// within 6 pixels of its own; it then falls straight.
+TEST(ValvarmTask, TheKnockDownThrowsItSixPixelsTowardAPlayerMoreThanSixPixelsAside) {
+    struct Case {
+        double Offset; // the player's centre from the boss's x
+        double Moved;
+    };
+    const Case cases[] = {{100.0, 6.0}, {7.0, 6.0}, {6.0, 0.0}, {0.0, 0.0}, {-6.0, 0.0}, {-7.0, -6.0}};
+    for (const Case& c : cases) {
+        ValvarmScene s;
+        ValvarmTask* boss = s.Boss;
+        ASSERT_TRUE(s.ReachState(ValvarmTask::Aiming));
+        s.StepBoss();
+        const double x = boss->PosX;
+        PlacePlayer(x + c.Offset - 16, 20.0);
+        Harness::FeedHit(boss, HeliAttack(16, 1));
+        s.StepBoss();
+        ASSERT_EQ(boss->State, ValvarmTask::KnockedDown) << c.Offset;
+        EXPECT_EQ(boss->PosX, x + c.Moved) << c.Offset;
+        EXPECT_EQ(boss->PosY, 72.0 + 6.0) << c.Offset << ": half the knock, the player being above it";
+    }
+}
+
+// A blow that hurts flashes the body red for a few frames: its green and blue drawn at 128 of 255.
+TEST(ValvarmTaskDrawing, AHurtingBlowTintsTheBodyRed) {
+    Harness h;
+    StageEnemyFixture::WriteCoordinateSheet(h, "valvarm");
+    h.WriteDataFile("map/arena.txt", HeliMapText(21, 32, 18, {"arena,0,0,0,0"}, {"valvarm"}));
+    ASSERT_TRUE(StartHeliScene(h, "arena"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 120));
+    PlacePlayer(264.0, 240.0);
+    auto* boss = new ValvarmTask(320, 150, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return boss->State == ValvarmTask::Aiming; }, 300));
+    h.RunFrames(2);
+    ASSERT_EQ(boss->ArmAngle, 0.0);
+    const uint32_t plain = StageEnemyFixture::SheetPixel(40, 40);
+    EXPECT_EQ(h.Pixel(280, 72), plain);
+    Harness::FeedHit(boss, HeliAttack(10, 1));
+    ASSERT_TRUE(h.RunUntil([&] { return boss->FlashTimer > 0; }, 10));
+    auto half = [](uint32_t channel) { return uint32_t(std::lround(channel * 128 / 255.0)); };
+    const uint32_t red = 0xFF000000u | (plain & 0xFF0000u) | half(plain >> 8 & 255u) << 8 | half(plain & 255u);
+    EXPECT_EQ(h.Pixel(280, 72), red);
+    ASSERT_TRUE(h.RunUntil([&] { return boss->FlashTimer == 0; }, 20));
+    h.RunFrames(1);
+    EXPECT_EQ(h.Pixel(280, 72), plain);
 }
