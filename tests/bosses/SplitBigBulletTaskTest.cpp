@@ -54,15 +54,19 @@ protected:
 TEST_F(SplitBigBulletTaskTest, BrakesToAStopThenRestsByItsTypeAndBurstsIntoItsPattern) {
     struct Case {
         int Type;
-        int BurstFrame; // 27 frames of braking from 4 px a frame, then the rest
+        int TargetX, TargetY; // from (256, 60): thrown down, right or left, so that either axis brakes
+        int BurstFrame;       // 27 frames of braking from 4 px a frame, then the rest
         size_t Bullets, SideArches;
     };
-    const Case cases[] = {{0, 28, 3, 0}, {1, 67, 5, 0}, {2, 67, 5, 0}, {3, 28, 0, 4}, {4, 28, 0, 4}};
+    const Case cases[] = {{0, 256, 200, 28, 3, 0}, {1, 256, 200, 67, 5, 0}, {2, 256, 200, 67, 5, 0},
+                          {3, 256, 200, 28, 0, 4}, {4, 256, 200, 28, 0, 4}, {0, 400, 60, 28, 3, 0},
+                          {1, 100, 60, 67, 5, 0},  {3, 400, 60, 28, 0, 4}};
     for (const Case& c : cases) {
-        auto* ball = new SplitBigBulletTask(256, 60, 256, 200, 4.0, c.Type);
+        auto* ball = new SplitBigBulletTask(256, 60, c.TargetX, c.TargetY, 4.0, c.Type);
         EXPECT_EQ(ball->SplitFrame, c.BurstFrame - 27);
-        EXPECT_EQ(FramesUntilBurst(100), c.BurstFrame) << c.Type;
+        EXPECT_EQ(FramesUntilBurst(100), c.BurstFrame) << c.Type << " toward " << c.TargetX;
         EXPECT_EQ(ball->State, 1);
+        EXPECT_EQ(ball->VelX, 0.0);
         EXPECT_EQ(ball->VelY, 0.0);
         EXPECT_EQ(h.Tasks<EnemyBulletTask>().size(), c.Bullets) << c.Type;
         EXPECT_EQ(h.Tasks<EnemySideArchBulletTask>().size(), c.SideArches) << c.Type;
