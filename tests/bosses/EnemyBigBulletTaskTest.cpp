@@ -94,6 +94,31 @@ TEST_F(EnemyBigBulletTaskTest, AimedShotFliesAtItsTargetAndStraightDownAtItsOwnP
         EXPECT_EQ(shot->SrcY, 128);
         EXPECT_EQ(shot->TrailLength, 15);
         EXPECT_EQ(shot->HitW, 11);
+        EXPECT_EQ(shot->DrawLayer, 13);
+        EXPECT_EQ(shot->TaskTable, TableEnemyShot);
+    }
+}
+
+TEST_F(EnemyBigBulletTaskTest, AimedShotFlyingLevelOrPlumbIsTurnedAsTheQuadrantOnItsPositiveSide) {
+    // Aimed shots fly exactly level or plumb when the target lies so; a zero component counts as positive.
+    struct Case {
+        int TargetX, TargetY;
+        double DrawAngle;
+    };
+    const Case cases[] = {
+        {200, 100, 3 * Pi / 2}, // level to the right
+        {0, 100, 0.0},          // level to the left
+        {100, 200, 3 * Pi / 2}, // straight down
+        {100, 0, Pi},           // straight up
+    };
+    for (const Case& c : cases) {
+        auto* shot = new EnemyBigBulletTask(100, 100, c.TargetX, c.TargetY, 2.0, 0, 1.0, 1.0);
+        h.RunFrames(1);
+        EXPECT_DOUBLE_EQ(shot->DrawAngle, c.DrawAngle) << c.TargetX << "," << c.TargetY;
+        ASSERT_NE(shot->Shadow, nullptr);
+        EXPECT_EQ(shot->Shadow->DrawLayer, 14) << "just behind the shot";
+        shot->DeadFlag = 1;
+        h.RunFrames(1);
     }
 }
 
