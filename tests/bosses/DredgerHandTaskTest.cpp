@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,7 @@ protected:
         setup.HeightTiles = 30;
         setup.CameraX = 7296;
         setup.CameraY = 192;
+        setup.Graphics = {"dredger"};
         Start(h, setup);
         PlacePlayer(7300, 200, 2);
     }
@@ -59,6 +61,7 @@ TEST_F(DredgerHandTest, HandTakesACommandInTheFrameItIsGivenWhileAnEqualOneWaits
     auto* hand = Hand(DredgerHandTask::PlatformHand, 7456, 312);
     h.RunFrames(1);
     EXPECT_EQ(hand->TaskTable, TableEnemyShot);
+    EXPECT_EQ(hand->DrawLayer, 18) << "in front of the body, and over the player's search light";
     EXPECT_EQ(hand->State, DredgerHandTask::Idle);
     link.Word = DredgerHandTask::Home;
     h.RunFrames(1);
@@ -306,4 +309,41 @@ TEST_F(DredgerHandTest, ClawStrikesAtThePlayerAndComesBackHome) {
                           {DredgerHandTask::Strike, 0}, {DredgerHandTask::Return, 62}, {DredgerHandTask::Idle, 145}}));
     EXPECT_NEAR(hand->HandX, 7687.682847, 1e-6);
     EXPECT_NEAR(hand->HandY, 344.993023, 1e-6);
+}
+
+// Rising before its slam, the platform hand flashes: on three frames of every six its flash picture (sheet point
+// (416, 0)) is added over it.
+TEST_F(DredgerHandTest, ARisingPlatformFlashesOnThreeFramesOfEverySix) {
+    auto* hand = Hand(DredgerHandTask::PlatformHand, 7456, 312);
+    h.RunFrames(1);
+    link.Word = DredgerHandTask::RiseAndSlam;
+    const uint32_t plain = StageEnemyFixture::SheetPixel(224 + 40, 96 + 40);
+    const uint32_t flashed = 0xFFD0B082u; // plain + SheetPixel(416 + 40, 40), channel by channel
+    std::vector<int> flashes;
+    for (int update = 1; update <= 20; ++update) {
+        h.RunFrames(1);
+        const uint32_t seen = h.Pixel(int(hand->PosX) - 7296 + 40, int(hand->PosY) - 192 + 40);
+        ASSERT_TRUE(seen == plain || seen == flashed) << update;
+        if (seen == flashed)
+            flashes.push_back(update);
+    }
+    EXPECT_EQ(flashes, (std::vector<int>{12, 13, 14, 18, 19, 20})) << "from frame 8 of the command on";
+}
+
+// Bursting, the hand shakes, and the turret on it shakes with it: its top row stays 16 px above the shaken hand.
+TEST_F(DredgerHandTest, ABurstingPlatformShakesWithItsTurret) {
+    auto* hand = Hand(DredgerHandTask::PlatformHand, 7456, 312);
+    h.RunFrames(1);
+    link.Word = DredgerHandTask::Burst;
+    std::set<int> shakesY;
+    for (int update = 1; update <= 8; ++update) {
+        h.RunFrames(1);
+        SCOPED_TRACE(update);
+        const int x = int(hand->PosX) - 7296 + hand->ArmShakeX[0] + 32;
+        const int top = int(hand->PosY) - 192 + hand->ArmShakeY[0] - 16;
+        EXPECT_EQ(h.Pixel(x, top), StageEnemyFixture::SheetPixel(272 + 24, 160));
+        EXPECT_EQ(h.Pixel(x, top - 1), 0xFF000000u);
+        shakesY.insert(hand->ArmShakeY[0]);
+    }
+    EXPECT_GE(shakesY.size(), 3u) << "it did shake";
 }
