@@ -25,6 +25,7 @@ struct ArenaLayout {
     std::string Graphic;                          // the boss's sheet, written as a coordinate sheet
     std::function<int(int column)> FloorRow;      // the first solid row of a column (rows below it solid too); 18: none
     std::function<bool(int x, int y)> SeeThrough; // sheet pixels written black, the colour key (none when unset)
+    std::function<void(Harness&)> BeforeStart;    // writes further data files (sounds, say) before the game starts
 };
 
 class Arena {
@@ -53,6 +54,8 @@ public:
         H.WriteDataFile("map/next.txt", next);
         if (!layout.Graphic.empty())
             WriteSheet(layout);
+        if (layout.BeforeStart)
+            layout.BeforeStart(H);
         H.Start();
         H.StartMapScene("./map/arena.txt", false);
         for (BlackOutOffTask* fade : H.Tasks<BlackOutOffTask>())

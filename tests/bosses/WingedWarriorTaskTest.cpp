@@ -4,10 +4,13 @@
 #include "bosses/SplitBigBulletTask.h"
 #include "core/FrameState.h"
 #include "core/OnlyCollisionTask.h"
+#include "core/Sound.h"
 #include "effects/FallingObjectTask.h"
 #include "enemies/EnemyBulletTask.h"
+#include "platform/Platform.h"
 #include "tests/bosses/ArenaFixture.h"
 #include "tests/bosses/StateTimeline.h"
+#include "tests/core/FixtureFiles.h"
 #include "tests/player/ScoreAttackScene.h"
 
 #include <gtest/gtest.h>
@@ -424,5 +427,94 @@ TEST(WingedWarriorTaskTest, AWholeFightFromTheDropToTheMapSwitch) {
     arena.Step();
     EXPECT_EQ(boss->DeadFlag, 1) << "on frame 160";
     EXPECT_EQ(Alive<FallingObjectTask>(arena.H).size(), 7u);
+}
+} // namespace
+namespace {
+// Spread wings: each tip, 8 px beyond its bar, faces outward (the left one mirrored), each plume is 56 x 32 below
+// it, and the left hand's charge shows its core (sheet point (464, 0)) under the glow layers, here see-through.
+TEST(WingedWarriorTaskTest, SpreadWingsShowTheirTipsPlumesAndAChargingHandsCore) {
+    ArenaLayout layout = WingArena();
+    layout.SeeThrough = [](int x, int y) { return x >= 368 && x < 464 && y < 64; };
+    Arena arena(layout);
+    WingedWarriorTask* boss = LandedBoss(arena);
+    boss->WingSpread[0] = boss->WingSpread[1] = 8;
+    boss->LeftArmSrcX = boss->RightArmSrcX = 192;
+    boss->PlumeOn[0] = boss->PlumeOn[1] = 1;
+    boss->HandCharge[0] = 1;
+    boss->ChargeAmount[0] = 1.0;
+    Enter(boss, 5); // nothing changes before its frame 10
+    arena.Step();
+    const int c = int(boss->PosX) + 32 - CameraX, y = int(boss->PosY); // (120, 96)
+    const int plume = boss->PlumeSrcA[0];
+    struct Probe {
+        const char* Name;
+        int Dx, Dy;
+        uint32_t Colour;
+    };
+    const Probe probes[] = {
+        {"right tip, first column", 48, 2, SheetPixel(272, 2)},
+        {"right tip, last column", 79, 2, SheetPixel(303, 2)},
+        {"left tip, mirrored", -80, 2, SheetPixel(303, 2)},
+        {"left tip, mirrored", -49, 2, SheetPixel(272, 2)},
+        {"left plume's last row, mirrored", -70, 38, SheetPixel(448 + 49, plume + 31)},
+        {"below the left plume", -70, 39, 0xFF000000u},
+        {"the core below the left arm", -51, 72, SheetPixel(464, 24)},
+        {"the core's last row", -32 - 1, 79, SheetPixel(464 + 18, 31)},
+        {"left of the core", -52, 72, 0xFF000000u},
+        {"below the core", -51, 80, 0xFF000000u},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(arena.H.Pixel(c + p.Dx, y + p.Dy), p.Colour) << p.Name;
+}
+
+// Folded wings show each joint as its own piece; the third joint is a 32 x 32 square turned by 45 degrees at rest,
+// a diamond on each side (every other piece see-through here).
+TEST(WingedWarriorTaskTest, FoldedWingsShowTheirThirdJointsAsTurnedSquares) {
+    ArenaLayout layout = WingArena();
+    layout.SeeThrough = [](int x, int y) { return !(x >= 336 && x < 368 && y >= 128 && y < 160); };
+    Arena arena(layout);
+    WingedWarriorTask* boss = LandedBoss(arena);
+    ASSERT_EQ(boss->WingSpread[1], 0);
+    boss->LeftArmSrcX = boss->RightArmSrcX = 192;
+    Enter(boss, 5);
+    arena.Step();
+    int lit = 0, left = 512, right = -1, top = 288, bottom = -1;
+    for (int y = 0; y < 288; ++y)
+        for (int x = 0; x < 512; ++x)
+            if (arena.H.Pixel(x, y) != 0xFF000000u) {
+                ++lit;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(lit, 1574);
+    EXPECT_EQ(left, 90);
+    EXPECT_EQ(right, 148);
+    EXPECT_EQ(top, 97);
+    EXPECT_EQ(bottom, 140);
+    // The right wing's joint lies at (x + 32 + 7.59, y + 23.87): the square's middle there.
+    EXPECT_EQ(arena.H.Pixel(127, 119), SheetPixel(352, 143));
+}
+} // namespace
+
+namespace {
+// Spreading its wings, it lets out its cry (sound 6) once, on frame 10 of the spread.
+TEST(WingedWarriorTaskTest, SpreadingItsWingsItCriesOnFrameTen) {
+    ArenaLayout layout = WingArena();
+    layout.BeforeStart = [](Harness& h) { WriteOggVorbis(h.DataPath("se/damage.ogg").string(), 44100, 44100); };
+    Arena arena(layout);
+    WingedWarriorTask* boss = LandedBoss(arena);
+    ASSERT_GE(SeHandles[SeDamage], 0);
+    Enter(boss, 4);
+    std::vector<int> cries; // frames of the spread in which the sound began
+    for (int update = 0; update < 20 && boss->State == 4; ++update) {
+        const int frame = boss->Frame;
+        StopSoundPlayback(SeHandles[SeDamage]);
+        arena.Step();
+        if (IsSoundPlaying(SeHandles[SeDamage]) == 1)
+            cries.push_back(frame);
+    }
+    EXPECT_EQ(cries, (std::vector<int>{10}));
 }
 } // namespace
