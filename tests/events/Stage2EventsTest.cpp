@@ -281,3 +281,54 @@ TEST(Stage2EventsTest, WaterfallBasinPaintsItsWaterOnlyWhileTheLineIsAboveTheBot
     EXPECT_EQ(scene.H.Pixel(300, 280), WhiteOverBlack(136)) << "the body of water below it";
     EXPECT_EQ(scene.H.Pixel(300, 190), 0xFF000000u) << "above the line";
 }
+
+// Over black at alpha 136, with a sheet whose texels name their source: the surface strip shows the 32 x 16 cell of
+// its animation row at (144, SrcY) every 32 px, and the body stretches the one tile at (176, 0), 32 px a texel
+// across and 4.5 rows a texel down to the bottom of the screen.
+TEST(Stage2EventsTest, WaterfallBasinRepeatsItsSurfaceCellAndStretchesOneWaterTileToTheBottomOfTheView) {
+    EventMap map;
+    map.Stage = 21;
+    map.Width = 40;
+    map.Height = 30; // the water line at y 400, screen y 200
+    map.CameraY = 200;
+    map.Graphics = {"splash"};
+    map.StartRecords = {EventRecord(68)};
+    map.MoreFiles = [](Harness& h) { WriteCoordinateSheet(h, "splash", 256, 256); };
+    EventScene scene(map);
+    scene.PlacePlayer(100, 300);
+    scene.H.RunFrames(6);
+    ASSERT_EQ(scene.H.FindTask<Event2_3Task>()->SrcY, 16);
+    struct Spot {
+        int X, Y;
+        uint32_t Colour; // the texel drawn there
+    };
+    const Spot spots[] = {
+        {0, 199, 0xFF000000u},   {0, 200, 0xFF4D0944u},  // (144, 16)
+        {1, 200, 0xFF4D0944u},   {2, 200, 0xFF4E0944u},  // (145, 16), (146, 16)
+        {31, 215, 0xFF5D1144u},  {32, 200, 0xFF4D0944u}, // (175, 31), the next copy's (144, 16)
+        {511, 215, 0xFF5D1144u}, {0, 216, 0xFF5E0044u},  // (175, 31), the body's (176, 0)
+        {63, 250, 0xFF5E0444u},  {64, 250, 0xFF5F0444u}, // (177, 7), (178, 7)
+        {511, 287, 0xFF660844u},                         // (191, 15)
+    };
+    for (const Spot& s : spots)
+        EXPECT_EQ(scene.H.Pixel(s.X, s.Y), s.Colour) << s.X << "," << s.Y;
+}
+
+// The current marks its probe point with a small white disc in a draw list that is never drawn: nothing shows.
+TEST(Stage2EventsTest, CurrentsProbeMarkNeverShows) {
+    EventMap map;
+    map.LayerCount = 4;
+    map.StartRecords = {EventRecord(63)};
+    EventScene scene(map);
+    for (int state : {0, 1}) {
+        scene.PlacePlayer(160, 100, state);
+        scene.H.RunFrames(2);
+        ASSERT_EQ(scene.H.Tasks<WaterPushTask>().size(), 1u);
+        // The probe: (184, 156) standing, (176, 132) clinging facing right.
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                EXPECT_EQ(scene.H.Pixel(184 + dx, 156 + dy), 0xFF000000u) << state << ": " << dx << "," << dy;
+                EXPECT_EQ(scene.H.Pixel(176 + dx, 132 + dy), 0xFF000000u) << state << ": " << dx << "," << dy;
+            }
+    }
+}
