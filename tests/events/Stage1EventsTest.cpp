@@ -362,3 +362,49 @@ TEST(Stage1EventsTest, TakeOffCarrierStartsOffItsRowTurnsItsRotorAndDarkensIntoI
     for (const Spot& s : spots)
         EXPECT_EQ(scene.H.Pixel(x + s.Dx, y + s.Dy), s.Colour) << s.Dx << " " << s.Dy;
 }
+
+// The same carrier over a white wall drawn behind it, on a sheet with see-through texels down column 221 (the
+// silhouette's rotor, x 5) and column 201 (the lit rotor, x 9) of every rotor row: each layer of the picture keeps
+// its colour key, so the wall shows through what each draw leaves out.
+TEST(Stage1EventsTest, TakeOffCarrierKeepsTheColourKeyOfEachLayerOfItsPicture) {
+    EventMap map;
+    map.Stage = 12;
+    map.Width = 100;
+    map.Height = 200;
+    map.CameraX = 400;
+    map.CameraY = 1500;
+    map.LayerList = 24;
+    map.LayerTiles[0] = std::vector<uint8_t>(100 * 200, 16);
+    map.Graphics = {"enemy3"};
+    map.MoreFiles = [](Harness& h) {
+        std::vector<std::pair<int, int>> holes;
+        for (int y = 128; y < 142; ++y) {
+            holes.push_back({221, y});
+            holes.push_back({201, y});
+        }
+        WriteCoordinateSheet(h, "enemy3", 256, 256, holes);
+        std::filesystem::create_directories(h.DataPath("map/mapchips"));
+        std::vector<uint32_t> white(256 * 256, 0xFFFFFFFFu);
+        WritePng(h.DataPath("map/mapchips/chip.png").string(), 256, 256, white.data());
+    };
+    EventScene scene(map);
+    auto* carrier = new CarrierTakeOffTask(604, 1792, 1);
+    for (int n = 0; n < 100 && carrier->Dark < 64; ++n)
+        scene.H.RunFrames(1);
+    ASSERT_EQ(carrier->RotorRow, 138);
+    const int x = int(carrier->PosX) - ScrollX, y = int(carrier->PosY) - ScrollY;
+    ASSERT_EQ(x, 203);
+    ASSERT_EQ(y, 29);
+    struct Spot {
+        int Dx, Dy;
+        uint32_t Colour;
+    };
+    const Spot spots[] = {
+        {5, 0, 0xFFA27268u},  {5, 1, 0xFFA27368u},  // the body's silhouette through the dark rotor's hole
+        {9, 0, 0xFF815A50u},  {9, 1, 0xFF815A50u},  // the wall under the lit rotor's hole, half covered
+        {5, 2, 0xFF7E5C50u},  {13, 2, 0xFF835C50u}, // the body: silhouette (216, 146) under the lit (192, 146)
+        {21, 2, 0xFF885C50u}, {24, 0, 0xFFFFFFFFu}, {-1, 10, 0xFFFFFFFFu},
+    };
+    for (const Spot& s : spots)
+        EXPECT_EQ(scene.H.Pixel(x + s.Dx, y + s.Dy), s.Colour) << s.Dx << " " << s.Dy;
+}
