@@ -105,6 +105,29 @@ TEST(Stage1EventsTest, ShutBlocksSpinInShrinkingOverTheWallAndRestAsTheCommonTil
         EXPECT_EQ(scene.H.Pixel(s.X, s.Y), s.Colour) << s.X << "," << s.Y;
 }
 
+// The climb starts once the player is above y 160, and from then on the view is pinned to the map's left edge.
+TEST(Stage1EventsTest, ClimbStartsAboveY160AndPinsTheViewToTheLeftEdge) {
+    EventMap map;
+    map.Width = 40;
+    map.Height = 300;
+    map.CameraX = 96;
+    map.CameraY = 4000;
+    map.StartRecords = {EventRecord(37)};
+    EventScene scene(map);
+    scene.PlacePlayer(300, 160);
+    scene.H.RunFrames(3);
+    EXPECT_EQ(Current().ScrollLock, 0);
+    EXPECT_TRUE(scene.H.Tasks<ShutBlockTask>().empty());
+    EXPECT_EQ(ScrollX, 96);
+    scene.PlacePlayer(300, 159.5);
+    scene.H.RunFrames(1);
+    EXPECT_EQ(Current().ScrollLock, LockDown);
+    EXPECT_EQ(ScrollX, 96) << "the climb begins next frame";
+    scene.H.RunFrames(1);
+    EXPECT_EQ(ScrollX, 0);
+    EXPECT_EQ(ScrollY, 3997);
+}
+
 TEST(Stage1EventsTest, ClimbWaitsWhileAnyScrollLockIsSet) {
     EventMap map;
     map.Width = 32;

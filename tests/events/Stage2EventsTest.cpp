@@ -14,6 +14,7 @@
 #include "core/Sound.h"
 #include "effects/SplashHorizontalTask.h"
 #include "enemies/SwordTailGeneratorTask.h"
+#include "enemies/SwordTailInWaterfallTask.h"
 #include "gimmicks/WaterfallPlatformControlTask.h"
 #include "tests/events/EventScene.h"
 #include "tests/gimmicks/GimmickScene.h"
@@ -238,6 +239,11 @@ TEST(Stage2EventsTest, WaterfallBasinFramesTheClimbByRegionAndScrollsToTheLastSc
             rows.push_back(basin->SrcY);
         }
         EXPECT_EQ(rows, (std::vector<int>{0, 16, 16, 16, 16, 32, 32, 32, 32, 48, 48, 48, 48, 0, 0, 0, 0, 16}));
+        // The first fish has leapt (at phase 10), drawn in front of the logs (list 19), among the splash drops (20).
+        auto fish = scene.H.Tasks<SwordTailInWaterfallTask>();
+        ASSERT_EQ(fish.size(), stage == 23 ? 1u : 0u);
+        for (SwordTailInWaterfallTask* f : fish)
+            EXPECT_EQ(f->DrawLayer, 20);
 
         struct Step {
             double X, Y;
