@@ -188,7 +188,8 @@ TEST(Stage2EventsTest, CurrentPushesAStandingPlayerSidewaysAndAClingingPlayerDow
         scene.PlacePlayer(c.X, c.Y, c.State);
         scene.Player->TakePush = false;
         PlayerFlip = c.Flip;
-        scene.H.RunFrames(3);
+        // The current is built on the river's first frame; the player takes its first push on the second.
+        scene.H.RunFrames(2);
         EXPECT_DOUBLE_EQ(scene.Player->TakenX, c.PushX) << c.Tile << " state " << c.State << " at " << c.X;
         EXPECT_DOUBLE_EQ(scene.Player->TakenY, c.PushY) << c.Tile << " state " << c.State;
     }
