@@ -699,3 +699,31 @@ TEST(SiliusBladerBossDrawing, RotorBodyAndAGunWhoseClearPixelsShowTheBodyBehind)
         EXPECT_EQ(h.Pixel(p.X, p.Y), expected) << p.X << ", " << p.Y;
     }
 }
+
+// Wrecked, the helicopter draws its gun as the broken picture's 112 x 112 cell at (400, 144), centred on the pivot.
+TEST(SiliusBladerBossDrawing, TheWreckedGunIsTheBrokenPicturesCellOnThePivot) {
+    Harness h;
+    StageEnemyFixture::WriteCoordinateSheet(h, "heli");
+    StageEnemyFixture::WriteCoordinateSheet(h, "heli2");
+    h.WriteDataFile("map/boss.txt", HeliMapText(11, 64, 36, {"boss,0,0,0,0"}, {"heli", "heli2"}));
+    ASSERT_TRUE(StartHeliScene(h, "boss"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 120));
+    PlacePlayer(240.0, 0.0);
+    auto* heli = new SiliusBladerTask(0, 60);
+    h.RunFrames(1);
+    heli->Graphic = Current().GetGraphic("heli2");
+    ASSERT_NE(heli->Graphic, 0);
+    heli->HeliWrecked = 1;
+    h.RunFrames(1);
+    ASSERT_EQ(heli->HeliHasGun, 1);
+    ASSERT_EQ(heli->GunAngle, 0.0);
+    ASSERT_EQ(heli->HeliScale, 1.0);
+    const int px = int(heli->PosX) - 4 - ScrollX, py = int(heli->PosY) - 18 - ScrollY;
+    struct Probe {
+        int Dx, Dy, SheetX, SheetY;
+    };
+    const Probe probes[] = {{0, 0, 456, 200}, {-56, -56, 400, 144}, {55, 55, 511, 255}, {-56, 55, 400, 255}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(h.Pixel(px + p.Dx, py + p.Dy), StageEnemyFixture::SheetPixel(p.SheetX, p.SheetY))
+            << p.Dx << ", " << p.Dy;
+}
