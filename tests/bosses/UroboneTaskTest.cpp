@@ -469,3 +469,36 @@ TEST(UroboneTaskTest, AWholeFightFromTheSwimInToTheNextMap) {
     auto trees = arena.H.Tasks<BridgeTreeTask>();
     ASSERT_EQ(trees.size(), 1u) << "the bridge tree outlives the switch";
 }
+
+// A segment that comes onto the view's centre line or a pillar's line from the left has crossed it; one still
+// short of it has not.
+TEST(UroboneTaskTest, ASegmentReachingALineFromTheLeftHasCrossedIt) {
+    Arena arena(ForestArena());
+    UroboneTask* boss = SwimIn(arena);
+    arena.Step(10); // swimming in: the body follows the head
+    ASSERT_EQ(boss->State, 0);
+    ASSERT_EQ(boss->LaserStance, 0);
+    ASSERT_EQ(boss->BodySquash, 0);
+    struct Case {
+        double Line;     // 0: the view's centre
+        double From, To; // from the line
+        uint8_t Crossed;
+    };
+    const Case cases[] = {
+        {0, -0.5, 0.0, 1},     {0, -0.5, -0.1, 0},   {6232, -0.5, 0.0, 1},
+        {6232, -0.5, -0.1, 0}, {6584, -0.5, 0.0, 1}, {6584, -0.5, -0.1, 0},
+    };
+    const int i = UroboneTask::SegmentCount - 1;
+    for (const Case& c : cases) {
+        const int scrollX = ScrollX;
+        const double line = c.Line == 0 ? ScrollX + 256 : c.Line;
+        boss->SegCrossed[i] = 0;
+        boss->SegState[i] = UroboneTask::Carried; // carried before its fourth turn: a crossing stays recorded
+        boss->SegLastX[i] = line + c.From;
+        boss->SegX[i] = line + c.To;
+        boss->SegX[i - 1] = boss->SegLastX[i - 1] = line + c.To; // its neighbour holds it there
+        arena.Step();
+        ASSERT_EQ(ScrollX, scrollX);
+        EXPECT_EQ(boss->SegCrossed[i], c.Crossed) << line << " " << c.To;
+    }
+}
