@@ -479,6 +479,7 @@ TEST(UroboneTaskTest, ASegmentReachingALineFromTheLeftHasCrossedIt) {
     ASSERT_EQ(boss->State, 0);
     ASSERT_EQ(boss->LaserStance, 0);
     ASSERT_EQ(boss->BodySquash, 0);
+    ASSERT_LT(boss->TurnCount, 4);
     struct Case {
         double Line;     // 0: the view's centre
         double From, To; // from the line
