@@ -256,3 +256,27 @@ TEST(RaiwallGearWallTask, DrawsItsCapBodyLightsColumnAndBurningFaceFromTheirPlac
         arena.Step();
     }
 }
+
+// The column keeps the sheet's clear texels: what lies behind shows through them (here a second wall 8 lower).
+TEST(RaiwallGearWallTask, TheColumnShowsWhatLiesBehindThroughItsClearTexels) {
+    RaiwallArena arena([](Harness& h) {
+        AddRaiwallSheet(h);
+        std::vector<uint32_t> pixels(256 * 256);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                pixels[size_t(y) * 256 + x] = x == 5 && y == 197 ? 0xFF000000u : RaiwallColour(x, y);
+        WritePng(h.DataPath("graphics/raiwall.png").string(), 256, 256, pixels.data());
+    });
+    arena.Scene.WaitForFadeIn();
+    int32_t signal = -1;
+    double gearY = 0.0;
+    auto* behind = new RaiwallGearWallTask(0, &signal, &gearY);
+    auto* front = new RaiwallGearWallTask(0, &signal, &gearY);
+    behind->PosY = 8;
+    front->PosY = 0;
+    arena.Step();
+    // The front wall's first column row starts at y 112; its clear texel (5, 5) of the row shows the wall behind,
+    // whose last body row (0, 176) covers y 104 to 119.
+    EXPECT_EQ(arena.H().Pixel(5, 117), RaiwallColour(5, 176 + 13));
+    EXPECT_EQ(arena.H().Pixel(6, 117), RaiwallColour(6, 197));
+}
