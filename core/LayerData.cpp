@@ -109,9 +109,9 @@ void LayerData::FindVisibleCells(VisibleCells& cells) const {
     }
 }
 
-void LayerData::DrawCells(const VisibleCells& cells, const int* offsets, int offsetCount) const {
-    DrawImageGrid(-16 - ScrollX % 16, -16 - ScrollY % 16, VisibleColumns, VisibleRows, 16, 16, &cells[0][0][0],
-                  ChipGraphic, offsets, offsetCount);
+void LayerData::DrawCells(const VisibleCells& cells, const int* offsets, int offsetCount, bool behind) const {
+    (behind ? DrawImageGridBehind : DrawImageGrid)(-16 - ScrollX % 16, -16 - ScrollY % 16, VisibleColumns, VisibleRows,
+                                                   16, 16, &cells[0][0][0], ChipGraphic, offsets, offsetCount);
 }
 
 void LayerData::Draw() {
@@ -126,12 +126,13 @@ void LayerData::Draw() {
         if (drawn)
             DrawCells(cells, inPlace, 1);
     } else {
-        // Four dark copies, one pixel down, up, right and left, at half alpha: the outline.
+        // Four dark copies, one pixel down, up, right and left, at half alpha: the outline. A fully opaque layer
+        // covers them wherever its own texels are opaque, so they need only be drawn where it does not.
         static constexpr int outline[] = {0, 1, 0, -1, 1, 0, -1, 0};
         SetBlendMode(BlendAlpha, Alpha / 2);
         SetBrightness(0, 0, 0);
         if (drawn)
-            DrawCells(cells, outline, 4);
+            DrawCells(cells, outline, 4, Alpha == 255);
         SetBlendMode(BlendAlpha, Alpha);
         SetBrightness(BrightR, BrightG, BrightB);
         if (drawn)

@@ -55,5 +55,6 @@ private:
     static constexpr int VisibleColumns = 34, VisibleRows = 20;
     using VisibleCells = int[VisibleRows][VisibleColumns][2];
     void FindVisibleCells(VisibleCells& cells) const;
-    void DrawCells(const VisibleCells& cells, const int* offsets, int offsetCount) const;
+    // Behind: passes the layer itself is drawn over next at full alpha.
+    void DrawCells(const VisibleCells& cells, const int* offsets, int offsetCount, bool behind = false) const;
 };

@@ -113,6 +113,11 @@ void DrawImageGrid(int, int, int, int, int, int, const int*, int handle, const i
         Fail("drawing a released image", handle);
 }
 
+void DrawImageGridBehind(int, int, int, int, int, int, const int*, int handle, const int*, int) {
+    if (handle > 0 && !liveImages.count(handle))
+        Fail("drawing a released image", handle);
+}
+
 // Damaged inputs are the fuzzer's daily bread: naming each one would only flood its log.
 void ReportDataFileProblem(const char*, const char*) {}
 

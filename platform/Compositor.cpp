@@ -509,8 +509,43 @@ void DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int handle, i
     }
 }
 
-void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int* sources, int handle,
-                   const int* offsets, int offsetCount) {
+namespace {
+
+// Whether every texel of the w x h cell at (srcX, srcY), which lies wholly on the sheet, is opaque. Kept per cell
+// of the sheet's own grid for as long as the sheet and the cell size stay.
+bool CellOpaque(int handle, const Image& sheet, int64_t srcX, int64_t srcY, int w, int h) {
+    const auto look = [&] {
+        for (int64_t j = 0; j < h; ++j) {
+            const uint32_t* row = sheet.Pixels.data() + size_t(srcY + j) * size_t(sheet.Width) + size_t(srcX);
+            for (int i = 0; i < w; ++i)
+                if ((row[i] >> 24) != 255)
+                    return false;
+        }
+        return true;
+    };
+    static int keptHandle = 0, keptW = 0, keptH = 0, across = 0;
+    static uint64_t keptChanges = 0;
+    static std::vector<int8_t> known; // -1 not looked at yet
+    if (keptHandle != handle || keptChanges != sheet.Changes || keptW != w || keptH != h) {
+        keptHandle = handle;
+        keptChanges = sheet.Changes;
+        keptW = w;
+        keptH = h;
+        across = sheet.Width / w;
+        known.assign(size_t(across) * size_t(sheet.Height / h), -1);
+    }
+    if (srcX % w != 0 || srcY % h != 0)
+        return look();
+    int8_t& k = known[size_t(srcY / h) * size_t(across) + size_t(srcX / w)];
+    if (k < 0)
+        k = look() ? 1 : 0;
+    return k == 1;
+}
+
+// With behind, the pixels the grid drawn in place will cover with opaque texels are left out (see
+// DrawImageGridBehind).
+void DrawGrid(int x, int y, int columns, int rows, int w, int h, const int* sources, int handle, const int* offsets,
+              int offsetCount, bool behind) {
     if (columns <= 0 || rows <= 0 || w <= 0 || h <= 0 || !sources || !offsets || offsetCount <= 0)
         return;
     const Image* source = compositor::FindImage(handle);
@@ -526,12 +561,26 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
     const int64_t sheetWidth = source->Width, sheetHeight = source->Height;
     uint32_t* target = t.Surface->Pixels.data();
     const size_t targetWidth = size_t(t.Surface->Width);
-    static std::vector<compositor::Block> blocks;
-    blocks.resize(size_t(columns));
     // (a sheet drawn onto itself changes under the draw: it takes the plain way)
-    const uint32_t* ontoBlack = t.JustCleared && source != t.Surface ? SheetOntoBlack(handle, *source) : nullptr;
+    const bool itself = source == t.Surface;
+    const uint32_t* ontoBlack = t.JustCleared && !itself ? SheetOntoBlack(handle, *source) : nullptr;
+    // Behind: the cells that the in-place grid fills with opaque texels, each wholly on the sheet.
+    behind = behind && !itself;
+    static std::vector<uint8_t> covered;
+    if (behind) {
+        covered.assign(size_t(columns) * size_t(rows), 0);
+        for (size_t i = 0; i < covered.size(); ++i) {
+            const int64_t srcX = sources[2 * i], srcY = sources[2 * i + 1];
+            covered[i] = srcX >= 0 && srcY >= 0 && srcX + w <= sheetWidth && srcY + h <= sheetHeight &&
+                         CellOpaque(handle, *source, srcX, srcY, w, h);
+        }
+    }
+    static std::vector<compositor::Block> blocks;
+    blocks.resize(size_t(columns) * (behind ? 4 : 1));
     for (int k = 0; k < offsetCount; ++k) {
         const int64_t left = int64_t(x) + offsets[2 * k], top = int64_t(y) + offsets[2 * k + 1];
+        // The in-place cells a cell drawn at this offset can lie over: these and the next ones across and down.
+        const int64_t overColumn = FloorDiv(offsets[2 * k], w), overRow = FloorDiv(offsets[2 * k + 1], h);
         // Only the rows and columns of cells that reach into the clip.
         const int r0 = int(std::clamp<int64_t>(FloorDiv(t.Y1 - top, h), 0, rows));
         const int r1 = int(std::clamp<int64_t>(FloorDiv(t.Y2 - 1 - top, h) + 1, 0, rows));
@@ -554,14 +603,46 @@ void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int*
                 const int64_t j0 = std::max(clipTop, -srcY), j1 = std::min(clipBottom, sheetHeight - srcY);
                 if (i0 >= i1 || j0 >= j1)
                     continue;
-                blocks[size_t(count++)] = {target + size_t(cellTop + j0) * targetWidth + size_t(cellLeft + i0),
-                                           sheet + size_t(srcY + j0) * size_t(sheetWidth) + size_t(srcX + i0),
-                                           int(i1 - i0), int(j1 - j0)};
+                const auto add = [&](int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+                    blocks[size_t(count++)] = {target + size_t(cellTop + b0) * targetWidth + size_t(cellLeft + a0),
+                                               sheet + size_t(srcY + b0) * size_t(sheetWidth) + size_t(srcX + a0),
+                                               int(a1 - a0), int(b1 - b0)};
+                };
+                if (!behind) {
+                    add(i0, i1, j0, j1);
+                    continue;
+                }
+                // Split over the in-place cells it lies on; the parts over covered ones are left out.
+                for (int64_t ir = r + overRow; ir <= r + overRow + 1; ++ir)
+                    for (int64_t ic = c + overColumn; ic <= c + overColumn + 1; ++ic) {
+                        const int64_t overLeft = int64_t(x) + ic * w - cellLeft,
+                                      overTop = int64_t(y) + ir * h - cellTop;
+                        const int64_t a0 = std::max(i0, overLeft), a1 = std::min(i1, overLeft + w);
+                        const int64_t b0 = std::max(j0, overTop), b1 = std::min(j1, overTop + h);
+                        if (a0 >= a1 || b0 >= b1)
+                            continue;
+                        if (ir >= 0 && ir < rows && ic >= 0 && ic < columns &&
+                            covered[size_t(ir) * size_t(columns) + size_t(ic)])
+                            continue;
+                        add(a0, a1, b0, b1);
+                    }
             }
             if (count > 0)
                 compositor::BlendBlocks(blocks.data(), count, targetWidth, size_t(sheetWidth), sheet, ontoBlack);
         }
     }
+}
+
+} // namespace
+
+void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int* sources, int handle,
+                   const int* offsets, int offsetCount) {
+    DrawGrid(x, y, columns, rows, w, h, sources, handle, offsets, offsetCount, false);
+}
+
+void DrawImageGridBehind(int x, int y, int columns, int rows, int w, int h, const int* sources, int handle,
+                         const int* offsets, int offsetCount) {
+    DrawGrid(x, y, columns, rows, w, h, sources, handle, offsets, offsetCount, true);
 }
 
 void DrawImageRectStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int w, int h, int handle,

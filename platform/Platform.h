@@ -57,10 +57,15 @@ void DrawImageRectStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, 
 // A grid of equal cells of one image, transparency on, no mirroring, drawn at each (dx, dy) of `offsets` in turn:
 // cell (c, r) is the w x h source rectangle at (sources[2 * (r * columns + c)], sources[2 * (r * columns + c) + 1]),
 // empty when that x is negative, and lands at (x + dx + c * w, y + dy + r * h). The pixels are exactly those of
-// one DrawImageRect per cell and offset in that order; the image and the clip are looked up once, and each row of
-// the target is gathered and blended once per offset.
+// one DrawImageRect per cell and offset in that order; the image and the clip are looked up once, and each cell
+// is blended straight from the image.
 void DrawImageGrid(int x, int y, int columns, int rows, int w, int h, const int* sources, int handle,
                    const int* offsets, int offsetCount);
+// The same, for passes drawn right before the grid itself in place (offset 0, 0) at full weight in blend mode 0 or
+// 1 (parameter 255, any brightness): it may leave out pixels that the in-place grid will cover with opaque texels,
+// which take those texels whatever lies under them. Once the in-place grid is drawn, the pixels are the same.
+void DrawImageGridBehind(int x, int y, int columns, int rows, int w, int h, const int* sources, int handle,
+                         const int* offsets, int offsetCount);
 // (cx, cy) is where the centre of the source rectangle lands; angle in radians, positive turns clockwise.
 void DrawImageRectRotated(int cx, int cy, int srcX, int srcY, int w, int h, double scale, double angle, int handle,
                           int transparent, int mirrorX);

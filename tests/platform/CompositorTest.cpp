@@ -306,6 +306,85 @@ TEST_F(CompositorTest, AGridDrawnFirstAfterAClearDrawsTheSamePixelsFrameAfterFra
     ReleaseHandle(reference);
 }
 
+// Passes drawn behind a grid that is drawn over them in place at full weight, as an outlined layer's dark copies:
+// once the grid is drawn, the same pixels as passes drawn in full, for cells wholly opaque, opaque but for one
+// texel, cut off by the sheet's edge or left empty, under outline and larger offsets, clips and tints; and the
+// passes do leave pixels out. A texel of the sheet made clear between two frames is seen at once.
+TEST_F(CompositorTest, PassesBehindAGridGiveTheSamePixelsOnceTheGridIsDrawn) {
+    GridFixture grid(16, 16, 23);
+    int sheetW, sheetH;
+    uint32_t* texels = const_cast<uint32_t*>(HeadlessImagePixels(grid.Sheet, &sheetW, &sheetH));
+    const auto makeOpaque = [&](int cellX, int cellY) {
+        for (int j = 0; j < 16; ++j)
+            for (int i = 0; i < 16 && cellX * 16 + i < sheetW; ++i)
+                texels[(cellY * 16 + j) * sheetW + cellX * 16 + i] |= 0xFF000000u;
+    };
+    makeOpaque(0, 0);
+    makeOpaque(0, 1);
+    makeOpaque(1, 1);
+    makeOpaque(2, 0);
+    makeOpaque(4, 0); // cut short by the sheet's right edge
+    makeOpaque(3, 2);
+    texels[(2 * 16 + 9) * sheetW + 3 * 16 + 5] = Argb(254, 40, 50, 60); // all but one texel
+    // Side by side in the middle: the cut-short cell between opaque ones, and the one with a see-through texel.
+    const auto place = [&grid](int column, int row, int srcX, int srcY) {
+        grid.Sources[size_t(row * GridFixture::Columns + column) * 2] = srcX;
+        grid.Sources[size_t(row * GridFixture::Columns + column) * 2 + 1] = srcY;
+    };
+    place(2, 2, 0, 0);
+    place(3, 2, 64, 0);
+    place(4, 2, 0, 16);
+    place(3, 3, 48, 32);
+    place(4, 3, 16, 16);
+    UseTarget(GridFixture::Columns * 16 + 7, GridFixture::Rows * 16 + 9);
+    const int reference = CreateOffscreenImage(Width, Height, 0);
+    struct Case {
+        int X, Y, InPlaceMode, Bright;
+        std::vector<int> Offsets;
+        bool Clip, ClearATexel;
+    };
+    const std::vector<int> outline = {0, 1, 0, -1, 1, 0, -1, 0};
+    const Case cases[] = {
+        {-5, -3, BlendAlpha, 255, outline, false, false},
+        {2, 1, BlendAlpha, 140, outline, true, false},
+        {-9, 4, BlendNone, 255, {5, -7, 16, 0, -16, 16, 0, 0}, false, false},
+        {-9, 4, BlendNone, 0, {17, 33, -1, -15}, true, false},
+        {-5, -3, BlendAlpha, 255, outline, false, true}, // texel (5, 9) of cell (0, 0) made clear just before
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        if (c.ClearATexel)
+            const_cast<uint32_t*>(HeadlessImagePixels(grid.Sheet, &sheetW, &sheetH))[9 * sheetW + 5] = 0;
+        std::vector<uint32_t> behindOnly;
+        for (int way = 0; way < 2; ++way) {
+            SetDrawTarget(way == 0 ? reference : Target);
+            SetBlendMode(BlendNone, 0);
+            SetBrightness(255, 255, 255);
+            ClearDrawTarget();
+            DrawRectangle(0, 0, Width, Height / 2, MakeColor(120, 200, 40), 1);
+            if (c.Clip)
+                SetClipRect(4, 3, Width - 11, Height - 4);
+            SetBlendMode(BlendAlpha, 127);
+            SetBrightness(0, 0, 0);
+            if (way == 0) {
+                grid.DrawGrid(c.X, c.Y, c.Offsets);
+                behindOnly = PixelsOf(reference);
+            } else {
+                DrawImageGridBehind(c.X, c.Y, GridFixture::Columns, GridFixture::Rows, 16, 16, grid.Sources.data(),
+                                    grid.Sheet, c.Offsets.data(), int(c.Offsets.size() / 2));
+                const std::vector<uint32_t> mine = PixelsOf(Target);
+                EXPECT_NE(mine, behindOnly) << "case " << n << ": the passes behind left nothing out";
+            }
+            SetBlendMode(c.InPlaceMode, 255);
+            SetBrightness(c.Bright, c.Bright, 255);
+            grid.DrawGrid(c.X, c.Y, {0, 0});
+            ResetClipRect();
+        }
+        ExpectSamePixels(Target, PixelsOf(reference), "case " + std::to_string(n++));
+    }
+    ReleaseHandle(reference);
+}
+
 TEST_F(CompositorTest, TransparentTexelsAreSkippedInEveryMode) {
     const int image = MakeImage(1, 1, {Argb(0, 200, 100, 50)});
     for (int mode : {0, 1, 2, 3, 10, 12, 13}) {
