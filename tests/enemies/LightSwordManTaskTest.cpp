@@ -8,6 +8,7 @@
 #include "effects/FireEffectTask.h"
 #include "tests/core/FixtureFiles.h"
 #include "tests/enemies/StageEnemyFixture.h"
+#include "tests/gimmicks/GimmickScene.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -470,19 +471,27 @@ TEST_F(LightSwordManTaskTest, SwordManKnockedStraightUpLandsOnTheFloorInsteadOfS
     EXPECT_EQ(man->PosY, double(FloorY));
 }
 
-// A black texel of the slash image lets what is behind it show; here nothing is, so the pixel stays black.
+// A black texel of either slash image lets what is behind it show: here a grey backdrop.
 TEST_F(LightSwordManTaskTest, SlashImageIsSeeThroughWhereItsSheetIsBlack) {
     std::vector<uint32_t> pixels(512 * 512);
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 512; ++x)
             pixels[size_t(y) * 512 + x] = SheetPixel(x, y);
     pixels[size_t(130) * 512 + 162] = 0xFF000000u; // the first slash image's texel (2, 2)
+    pixels[size_t(354) * 512 + 162] = 0xFF000000u; // the last, thin image's texel (2, 2)
     WritePng(h.DataPath("graphics/enemy1.png").string(), 512, 512, pixels.data());
     Start({23, FlatFloor(), {}, {"enemy1"}});
+    new Backdrop(200, 200, 200);
+    const uint32_t grey = 0xFFC8C8C8u;
     LightSwordManTask* man = ReadyToAttack(200, 260); // faces right: the slash stands 32 px left of it
     h.RunFrames(13 + 1 + 28);
     ASSERT_EQ(man->SlashFrame, 128);
     const int x = int(man->PosX), y = int(man->PosY);
-    EXPECT_EQ(h.Pixel(x - 32 + 2, y + 2), 0xFF000000u);
+    EXPECT_EQ(h.Pixel(x - 32 + 2, y + 2), grey);
     EXPECT_EQ(h.Pixel(x - 32 + 3, y + 2), SheetPixel(163, 130));
+    h.RunFrames(9);
+    ASSERT_EQ(man->SlashFrame, 320);
+    ASSERT_EQ(int(man->PosX), x);
+    EXPECT_EQ(h.Pixel(x - 32 + 2, y + 32 + 2), grey);
+    EXPECT_EQ(h.Pixel(x - 32 + 3, y + 32 + 2), SheetPixel(163, 354));
 }
