@@ -155,6 +155,12 @@ TEST(AcrossBgObjectTaskTest, CarriedIntoANewMapAStripMovesOnlyVerticallyByItsFla
         const int screenY = int(strips[16]->PosY) - (c.Follows ? ScrollY : 0) + 6;
         ASSERT_TRUE(screenY >= 0 && screenY < 288) << screenY;
         EXPECT_EQ(h.Pixel(int(strips[16]->PosX) + 10, screenY), Red) << c.Record;
+
+        // Band 4 has no jitter: wrapping, it keeps the height it was shifted to.
+        strips[16]->PosX = -224.125;
+        h.RunFrames(1);
+        EXPECT_NEAR(strips[16]->PosX, 511.95, 1e-9);
+        EXPECT_EQ(strips[16]->PosY, y + (c.Follows ? 160 : 0)) << c.Record;
     }
 }
 
