@@ -96,6 +96,26 @@ TEST_F(CarrierTest, RhythmStandsStillWhileThePlayerIsOutsideAndTheFirstCarrierCo
     EXPECT_EQ(Generator->Frame, 41);
 }
 
+// The rhythm runs only while the centre of the player's 32 x 32 body lies strictly inside the generator's
+// rectangle (0, 0) .. (512, 288).
+TEST_F(CarrierTest, RhythmRunsOnlyWhileThePlayersCentreIsStrictlyInsideTheRectangle) {
+    Start(0, 0);
+    struct Case {
+        double X, Y;
+        bool Runs;
+    } cases[] = {
+        {-16, 100, false}, {-15, 100, true}, {495, 100, true}, {496, 100, false},
+        {100, -16, false}, {100, -15, true}, {100, 271, true}, {100, 272, false},
+    };
+    for (const Case& c : cases) {
+        PlacePlayer(c.X, c.Y);
+        const int before = Generator->Frame;
+        h.RunFrames(5);
+        EXPECT_EQ(Generator->Frame - before, c.Runs ? 5 : 0) << c.X << "," << c.Y;
+    }
+    EXPECT_TRUE(h.Tasks<CarrierTask>().empty()) << "20 frames of rhythm: not yet a carrier";
+}
+
 TEST_F(CarrierTest, CarrierFliesInHoversDropsItsJumperAndFliesAwayOverTheTop) {
     Start(0, 0);
     CarrierTask* carrier = FirstCarrier();
