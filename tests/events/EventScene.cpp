@@ -7,7 +7,9 @@
 #include "events/EventScroll.h"
 #include "tests/gimmicks/GimmickScene.h"
 
+#include <filesystem>
 #include <sstream>
+#include <vector>
 
 std::string EventRecord(int kind, int p1, int p2) {
     return MapRecord(0, 0, 0, 0, kind, p1, p2);
@@ -40,6 +42,11 @@ EventScene::EventScene(const EventMap& map) {
         WritePlainSheet(H, name, 256, 256, 0xFFFFFFFFu);
     for (const std::string& name : map.CoordinateSheets)
         StageEnemyFixture::WriteCoordinateSheet(H, name);
+    if (map.WhiteChips) {
+        std::filesystem::create_directories(H.DataPath("map/mapchips"));
+        std::vector<uint32_t> white(256 * 256, 0xFFFFFFFFu);
+        WritePng(H.DataPath("map/mapchips/chip.png").string(), 256, 256, white.data());
+    }
     if (map.MoreFiles)
         map.MoreFiles(H);
     H.Start();

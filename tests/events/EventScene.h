@@ -25,6 +25,7 @@ struct EventMap {
     std::map<int, std::vector<uint8_t>> LayerTiles; // by layer; the others are empty
     std::vector<std::string> WhiteSheets;           // graphics written as plain white 256 x 256 sheets
     std::vector<std::string> CoordinateSheets;      // graphics whose every pixel tells where it came from
+    bool WhiteChips = false;                        // every layer's tiles drawn plain white
     std::function<void(Harness&)> MoreFiles;        // writes further data files before the game starts
 };
 

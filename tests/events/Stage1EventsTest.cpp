@@ -14,7 +14,6 @@
 #include "tests/gimmicks/GimmickScene.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -72,13 +71,9 @@ TEST(Stage1EventsTest, ShutBlocksSpinInShrinkingOverTheWallAndRestAsTheCommonTil
     EventMap map;
     map.Width = 32;
     map.LayerList = 21;
+    map.WhiteChips = true;
     map.StartRecords = {EventRecord(37)};
-    map.MoreFiles = [](Harness& h) {
-        WriteCoordinateSheet(h, "common", 256, 256, {{210, 50}});
-        std::filesystem::create_directories(h.DataPath("map/mapchips"));
-        std::vector<uint32_t> white(256 * 256, 0xFFFFFFFFu);
-        WritePng(h.DataPath("map/mapchips/chip.png").string(), 256, 256, white.data());
-    };
+    map.MoreFiles = [](Harness& h) { WriteCoordinateSheet(h, "common", 256, 256, {{210, 50}}); };
     EventScene scene(map);
     scene.PlacePlayer(100, 100);
     struct Spot {
@@ -397,6 +392,7 @@ TEST(Stage1EventsTest, TakeOffCarrierKeepsTheColourKeyOfEachLayerOfItsPicture) {
     map.CameraX = 400;
     map.CameraY = 1500;
     map.LayerList = 24;
+    map.WhiteChips = true;
     map.LayerTiles[0] = std::vector<uint8_t>(100 * 200, 16);
     map.Graphics = {"enemy3"};
     map.MoreFiles = [](Harness& h) {
@@ -406,9 +402,6 @@ TEST(Stage1EventsTest, TakeOffCarrierKeepsTheColourKeyOfEachLayerOfItsPicture) {
             holes.push_back({201, y});
         }
         WriteCoordinateSheet(h, "enemy3", 256, 256, holes);
-        std::filesystem::create_directories(h.DataPath("map/mapchips"));
-        std::vector<uint32_t> white(256 * 256, 0xFFFFFFFFu);
-        WritePng(h.DataPath("map/mapchips/chip.png").string(), 256, 256, white.data());
     };
     EventScene scene(map);
     auto* carrier = new CarrierTakeOffTask(604, 1792, 1);

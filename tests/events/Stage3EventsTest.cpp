@@ -12,7 +12,6 @@
 #include "tests/events/EventScene.h"
 #include "tests/gimmicks/GimmickScene.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -55,10 +54,10 @@ TEST(Stage3EventsTest, RailArenaSwapsTheBackgroundsAtOneCameraPositionInBothDire
     EXPECT_EQ(ScrollX, 8064);
 }
 
-// The scroll into the arena runs 4 px a frame and stops on the first frame the view is right of x 8063.
+// The scroll into the arena runs 4 px a frame and stops after the first step that takes the view right of x 8063.
 TEST(Stage3EventsTest, RailArenaScrollStopsOnTheFirstStepPastTheArenaLine) {
     struct Case {
-        int StartX, RestX, Frames;
+        int StartX, RestX, Steps;
     };
     const Case cases[] = {{7900, 8064, 41}, {7903, 8067, 41}, {7904, 8064, 40}};
     for (const Case& c : cases) {
@@ -76,7 +75,7 @@ TEST(Stage3EventsTest, RailArenaScrollStopsOnTheFirstStepPastTheArenaLine) {
                 views.push_back(ScrollX);
         }
         EXPECT_EQ(views.back(), c.RestX) << c.StartX;
-        EXPECT_EQ(int(views.size()), c.Frames) << c.StartX;
+        EXPECT_EQ(int(views.size()), c.Steps) << c.StartX;
     }
 }
 
@@ -265,6 +264,7 @@ TEST(Stage3EventsTest, FogLiesBetweenTheNearAndTheFarBackgroundsAndShowsThemThro
         map.Width = 600;
         map.CameraX = 1000;
         map.LayerList = c.LayerList;
+        map.WhiteChips = true;
         map.LayerTiles[0] = std::vector<uint8_t>(600 * 18, 16);
         map.Graphics = {"fog"};
         map.StartRecords = {EventRecord(70)};
@@ -273,9 +273,6 @@ TEST(Stage3EventsTest, FogLiesBetweenTheNearAndTheFarBackgroundsAndShowsThemThro
             for (int x = 0; x < 256; ++x)
                 holes.push_back({x, 10});
             WriteCoordinateSheet(h, "fog", 256, 256, holes);
-            std::filesystem::create_directories(h.DataPath("map/mapchips"));
-            std::vector<uint32_t> white(256 * 256, 0xFFFFFFFFu);
-            WritePng(h.DataPath("map/mapchips/chip.png").string(), 256, 256, white.data());
         };
         EventScene scene(map);
         scene.H.RunFrames(2);
