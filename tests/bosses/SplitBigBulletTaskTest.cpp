@@ -5,6 +5,7 @@
 #include "core/FrameState.h"
 #include "core/MapData.h"
 #include "core/PlayerState.h"
+#include "core/Scroll.h"
 #include "core/SolidBox.h"
 #include "effects/ShrinkGraphicEffectTask.h"
 #include "effects/SmallSmokeEffectTask.h"
@@ -13,11 +14,13 @@
 #include "tests/core/TestTasks.h"
 #include "tests/enemies/ShotMap.h"
 #include "tests/harness/Harness.h"
+#include "tests/platform/Pixels.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <set>
+#include <vector>
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -349,4 +352,60 @@ TEST_F(SplitBigBulletTaskTest, SideArchBulletPingPongsItsSpriteAndLeavesATrailEv
         EXPECT_EQ(arch->SrcX, srcX[n]) << n;
         EXPECT_EQ(h.Tasks<ShrinkGraphicEffectTask>().size(), size_t(n / 2 + 1)) << n;
     }
+}
+
+namespace {
+// Draws a ball straight into a small grey target: the halo cell (80, 64) darkens, the ball cells name their texels.
+class SplitBigBulletDrawTest : public PixelTest {
+protected:
+    void SetUp() override {
+        UseHeadlessPlatform(true);
+        DeleteAllTasks();
+        ScrollX = ScrollY = 0;
+        UseTarget(64, 64);
+        Fill(Grey);
+        std::vector<uint32_t> texels(256 * 256, 0);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                if ((x >= 80 && x < 112 && y >= 64 && y < 96) || (x >= 192 && y >= 192 && y < 224))
+                    texels[size_t(y) * 256 + x] = Texel(x, y);
+        Sheet = MakeImage(256, 256, texels);
+    }
+    void TearDown() override {
+        DeleteAllTasks();
+        ReleaseHandle(Sheet);
+        PixelTest::TearDown();
+    }
+    static uint32_t Texel(int x, int y) { return 0xFF000000u | uint32_t(x) << 16 | uint32_t(y) << 8 | 0x40u; }
+
+    static constexpr uint32_t Grey = 0xFFC0C0C0u;
+    int Sheet = 0;
+};
+} // namespace
+
+TEST_F(SplitBigBulletDrawTest, BallSitsOnItsDarkHaloAndShrinksAboutItsCentre) {
+    auto* ball = new SplitBigBulletTask(32, 32, 32, 32, 0.0, 0);
+    ball->Graphic = Sheet;
+    ball->Draw();
+    // Row 32: the halo, 40 px wide at scale 1.25, takes half of its texels (x 80.., y 80) off the grey from x 12 to
+    // 51; the ball's 32 x 32 cell covers x 16 to 47 over it.
+    const struct {
+        int X;
+        uint32_t Colour;
+    } row[] = {{11, Grey},        {12, 0xFF9898A0u},     {13, 0xFF9798A0u},
+               {15, 0xFF9798A0u}, {16, Texel(192, 208)}, {47, Texel(223, 208)},
+               {48, 0xFF8998A0u}, {51, 0xFF8898A0u},     {52, Grey}};
+    for (const auto& p : row)
+        EXPECT_EQ(At(p.X, 32), p.Colour) << p.X;
+    Fill(Grey);
+    ball->GlowScale = 0.0;
+    ball->DrawScale = 0.5;
+    ball->Draw();
+    // At half scale without its halo: 16 px from x 24 to 39, every second texel of the cell.
+    const struct {
+        int X;
+        uint32_t Colour;
+    } small[] = {{23, Grey}, {24, Texel(193, 209)}, {25, Texel(195, 209)}, {39, Texel(223, 209)}, {40, Grey}};
+    for (const auto& p : small)
+        EXPECT_EQ(At(p.X, 32), p.Colour) << p.X;
 }
