@@ -115,6 +115,22 @@ int BlendEightAtATime(uint32_t* dst, const uint32_t* src, int n, const BlendStat
 template <int Mode, bool Tint, bool OntoBlack>
 void BlendBlocksEightAtATime(Block* blocks, int count, size_t dstStride, size_t srcStride, const BlendState& state,
                              const uint32_t* sheet, const uint32_t* ontoBlack);
+// One target row of a turned draw: the texel at u = U0 + k * UStep, v = V0 + k * VStep of the W x H rectangle at
+// (SrcX, SrcY) of the sheet (mirrored across when asked) for each k, none where that lies outside the rectangle or
+// the sheet. The sheet holds at least one and fewer than 2^31 texels, and SrcX, SrcY, W and H lie within +-2^30.
+struct TurnedRow {
+    double U0, V0, UStep, VStep;
+    int W, H, SrcX, SrcY;
+    bool MirrorX;
+    const uint32_t* Sheet;
+    int SheetWidth, SheetHeight;
+    uint32_t ForceAlpha;
+};
+// Fills buffer[k] four at a time from k = from while four more fit before to, with the texel (its alpha forced as
+// asked) or 0 for none, exactly as the pixel-by-pixel loop does; widens [first, last] to the ks that took a texel.
+// Returns the k it stopped at.
+int64_t SampleTurnedRowFourAtATime(const TurnedRow& row, uint32_t* buffer, int64_t from, int64_t to, int64_t& first,
+                                   int64_t& last);
 bool ProcessorHasAvx2();
 
 } // namespace compositor

@@ -113,7 +113,8 @@ struct Sse2 {
     }
 };
 
-const bool avx2 = compositor::ProcessorHasAvx2();
+const bool processorHasAvx2 = compositor::ProcessorHasAvx2();
+bool avx2 = processorHasAvx2;
 
 // Every mode goes through the vector blend first (BlendSeveral.h), eight pixels at a time where the processor can,
 // then four; the pixel-by-pixel loop finishes the row.
@@ -469,6 +470,14 @@ int64_t HeadlessImageDrawCalls() {
     return imageDrawCalls;
 }
 
+void HeadlessAllowAvx2(bool allow) {
+#if defined(__SSE2__)
+    avx2 = allow && processorHasAvx2;
+#else
+    (void)allow;
+#endif
+}
+
 void DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int handle, int transparent, int mirrorX,
                    int mirrorY) {
     ++imageDrawCalls;
@@ -692,6 +701,12 @@ void DrawImageRectRotated(int cx, int cy, int srcX, int srcY, int w, int h, doub
     const int n = int(x2 - x1);
     const uint32_t forceAlpha = transparent ? 0 : 0xFF000000u;
     uint32_t* buffer = compositor::ScratchRow(size_t(n));
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+    // Texel positions then stay well inside 32 bits.
+    constexpr int Reach = 1 << 30;
+    const bool turnFourAtATime = avx2 && !source->Pixels.empty() && w <= Reach && h <= Reach && srcX >= -Reach &&
+                                 srcX <= Reach && srcY >= -Reach && srcY <= Reach;
+#endif
     for (int64_t y = y1; y < y2; ++y) {
         const double dy = double(y) + 0.5 - cy;
         const double dx0 = double(x1) + 0.5 - cx;
@@ -702,8 +717,26 @@ void DrawImageRectRotated(int cx, int cy, int srcX, int srcY, int w, int h, doub
         int64_t kLo = 0, kHi = n;
         NarrowToInside(u0, uStep, uInv, w, n, kLo, kHi);
         NarrowToInside(v0, vStep, vInv, h, n, kLo, kHi);
-        int64_t first = kHi, last = kLo - 1;
-        for (int64_t k = kLo; k < kHi; ++k) {
+        int64_t first = kHi, last = kLo - 1, k = kLo;
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+        if (turnFourAtATime) {
+            const compositor::TurnedRow row{u0,
+                                            v0,
+                                            uStep,
+                                            vStep,
+                                            w,
+                                            h,
+                                            srcX,
+                                            srcY,
+                                            mirrorX != 0,
+                                            source->Pixels.data(),
+                                            source->Width,
+                                            source->Height,
+                                            forceAlpha};
+            k = compositor::SampleTurnedRowFourAtATime(row, buffer, k, kHi, first, last);
+        }
+#endif
+        for (; k < kHi; ++k) {
             const double u = u0 + double(k) * uStep, v = v0 + double(k) * vStep;
             buffer[k] = 0;
             if (!(u >= 0.0 && u < w && v >= 0.0 && v < h))

@@ -3,6 +3,7 @@
 // without it: the compositor calls in here only after asking the processor.
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <immintrin.h>
 
@@ -44,10 +45,10 @@ struct Avx2 {
     // Weights (0..255, one per 32-bit lane) into the 16-bit channel lanes of the low and the high pixels of each
     // 128-bit half, as the byte unpacks pair them: one byte shuffle each.
     static void SpreadWeights(V w, V& lo, V& hi) {
-        const V toLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, 0, -1, 0, -1, 0, -1,
-                                        0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
-        const V toHi = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8, -1, 8,
-                                        -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+        const V toLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, 0, -1, 0, -1, 0, -1, 0,
+                                        -1, 4, -1, 4, -1, 4, -1, 4, -1);
+        const V toHi = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8, -1, 8, -1,
+                                        8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
         lo = _mm256_shuffle_epi8(w, toLo);
         hi = _mm256_shuffle_epi8(w, toHi);
     }
@@ -75,6 +76,49 @@ void BlendBlocksEightAtATime(Block* blocks, int count, size_t dstStride, size_t 
                                                       state, OntoBlack ? made + size_t(j) * srcStride : nullptr);
         blocks[k] = {dst + whole, src + whole, n - whole, rows};
     }
+}
+
+// The same doubles as the pixel-by-pixel loop (k is exact, then one multiply and one add, never fused), the same
+// tests, ordered so that NaN fails them, and the truncation toward zero of a value known to lie in [0, W).
+int64_t SampleTurnedRowFourAtATime(const TurnedRow& row, uint32_t* buffer, int64_t k, int64_t to, int64_t& first,
+                                   int64_t& last) {
+    const __m256d u0 = _mm256_set1_pd(row.U0), v0 = _mm256_set1_pd(row.V0);
+    const __m256d uStep = _mm256_set1_pd(row.UStep), vStep = _mm256_set1_pd(row.VStep);
+    const __m256d zero = _mm256_setzero_pd(), w = _mm256_set1_pd(double(row.W)), h = _mm256_set1_pd(double(row.H));
+    const __m256d lanes = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
+    const __m256i low32 = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m128i lastColumn = _mm_set1_epi32(row.W - 1), srcX = _mm_set1_epi32(row.SrcX);
+    const __m128i srcY = _mm_set1_epi32(row.SrcY), none = _mm_set1_epi32(-1);
+    const __m128i sheetWidth = _mm_set1_epi32(row.SheetWidth), sheetHeight = _mm_set1_epi32(row.SheetHeight);
+    const __m128i forceAlpha = _mm_set1_epi32(int32_t(row.ForceAlpha));
+    const int* sheet = reinterpret_cast<const int*>(row.Sheet);
+    for (; k + 4 <= to; k += 4) {
+        const __m256d kd = _mm256_add_pd(_mm256_set1_pd(double(k)), lanes);
+        const __m256d u = _mm256_add_pd(u0, _mm256_mul_pd(kd, uStep));
+        const __m256d v = _mm256_add_pd(v0, _mm256_mul_pd(kd, vStep));
+        const __m256d inside =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ), _mm256_cmp_pd(u, w, _CMP_LT_OQ)),
+                          _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ), _mm256_cmp_pd(v, h, _CMP_LT_OQ)));
+        __m128i take = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(inside), low32));
+        __m128i tu = _mm256_cvttpd_epi32(u);
+        const __m128i tv = _mm256_cvttpd_epi32(v);
+        if (row.MirrorX)
+            tu = _mm_sub_epi32(lastColumn, tu);
+        const __m128i texX = _mm_add_epi32(srcX, tu), texY = _mm_add_epi32(srcY, tv);
+        take = _mm_and_si128(take, _mm_and_si128(_mm_cmpgt_epi32(texX, none), _mm_cmplt_epi32(texX, sheetWidth)));
+        take = _mm_and_si128(take, _mm_and_si128(_mm_cmpgt_epi32(texY, none), _mm_cmplt_epi32(texY, sheetHeight)));
+        // Four plain loads: a gather is slower on some processors. Lanes without a texel read texel 0.
+        alignas(16) int32_t index[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                        _mm_and_si128(take, _mm_add_epi32(_mm_mullo_epi32(texY, sheetWidth), texX)));
+        const __m128i texels = _mm_setr_epi32(sheet[index[0]], sheet[index[1]], sheet[index[2]], sheet[index[3]]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + k), _mm_and_si128(take, _mm_or_si128(texels, forceAlpha)));
+        if (const int found = _mm_movemask_ps(_mm_castsi128_ps(take))) {
+            first = std::min<int64_t>(first, k + __builtin_ctz(unsigned(found)));
+            last = k + 31 - __builtin_clz(unsigned(found));
+        }
+    }
+    return k;
 }
 
 template int BlendEightAtATime<BlendNone, false>(uint32_t*, const uint32_t*, int, const BlendState&);

@@ -36,6 +36,9 @@ int GetDrawTarget();
 // Image draw calls made so far (every DrawImage* operation, whether it drew a pixel or not), so that a test can
 // see how much a frame asks of the compositor.
 int64_t HeadlessImageDrawCalls();
+// False makes the compositor take the ways a processor without AVX2 takes, so a test can hold its AVX2 ways to
+// the same pixels; true (the start) gives back what the processor has.
+void HeadlessAllowAvx2(bool allow);
 
 // Sound state, -1 for no such sound. Every PresentFrame moves each playing sound on by exactly rate / 60 sample
 // frames (735). The position is that of the play buffer started last, in sample frames, and stays where a stop

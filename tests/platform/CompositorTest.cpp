@@ -186,8 +186,9 @@ struct GridFixture {
     }
 };
 
-// Names the first few pixels where the target differs from what the plain way drew.
-void ExpectSamePixels(int target, const std::vector<uint32_t>& expected, const std::string& what) {
+// Names the first few pixels where the target differs from what the other way drew.
+void ExpectSamePixels(int target, const std::vector<uint32_t>& expected, const std::string& what,
+                      const char* otherWay = "cell by cell") {
     int w, h;
     const uint32_t* pixels = HeadlessImagePixels(target, &w, &h);
     ASSERT_EQ(size_t(w * h), expected.size());
@@ -195,8 +196,8 @@ void ExpectSamePixels(int target, const std::vector<uint32_t>& expected, const s
     for (int i = 0; i < w * h && wrong < 3; ++i)
         if (pixels[i] != expected[size_t(i)]) {
             ++wrong;
-            ADD_FAILURE() << what << ": pixel " << i % w << "," << i / w << " is " << std::hex << pixels[i]
-                          << ", cell by cell " << expected[size_t(i)];
+            ADD_FAILURE() << what << ": pixel " << i % w << "," << i / w << " is " << std::hex << pixels[i] << ", "
+                          << otherWay << " " << expected[size_t(i)];
         }
 }
 
@@ -579,6 +580,59 @@ TEST_F(SpriteTest, UnturnedRotatedDrawMatchesThePlainDrawAndScales) {
     EXPECT_EQ(Row(4, 3, 5), (std::vector<uint32_t>{B, A}));
     EXPECT_EQ(CountChanged(), 4);
     ReleaseHandle(square);
+}
+
+// Turned draws take their texels four at a time where the processor has AVX2: the same pixels as the texel by
+// texel way, over turns that land texel centres on pixel edges (quarter turns, none at all, a hair off), scales,
+// mirroring, source rectangles reaching past the sheet on every side, clear texels forced opaque and clips.
+TEST_F(CompositorTest, TurnedDrawsTakeTheSameTexelsFourAtATimeAsOneByOne) {
+    uint32_t seed = 3;
+    std::vector<uint32_t> texels(37 * 29);
+    for (uint32_t& t : texels) {
+        seed = seed * 1664525u + 1013904223u;
+        t = (seed >> 24) < 50 ? seed & 0x00FFFFFFu : seed;
+    }
+    const int sheet = MakeImage(37, 29, texels);
+    UseTarget(97, 81);
+    struct Case {
+        int Cx, Cy, SrcX, SrcY, W, H;
+        double Scale, Angle;
+        int Transparent, Mirror;
+        bool Clip;
+    };
+    const Case cases[] = {
+        {48, 40, 3, 2, 32, 24, 1.0, 0.7, 1, 0, false},
+        {48, 40, 3, 2, 32, 24, 1.0, 0.0, 1, 1, false},
+        {48, 40, 4, 4, 18, 14, 0.5, 0.0, 1, 0, false}, // texel edges exactly on pixel centres, both ends
+        {48, 40, 0, 0, 37, 29, 1.0, M_PI / 2, 1, 0, false},
+        {47, 41, 0, 0, 37, 29, 1.0, -M_PI, 0, 1, false},
+        {20, 70, 5, 6, 17, 13, 2.7, 1e-9, 1, 0, false},
+        {90, 5, 30, 20, 16, 16, 1.5, -2.5, 1, 1, false}, // reaching past the sheet's right and bottom
+        {40, 40, -7, -5, 21, 19, 0.6, 4.0, 0, 0, false}, // and past its left and top
+        {50, 35, 2, 3, 33, 25, 1.3, 0.35, 1, 1, true},
+        {8, 58, 10, 10, 9, 7, 3.0, 2.2, 1, 0, true},
+    };
+    for (const bool fourAtATime : {true, false}) {
+        HeadlessAllowAvx2(fourAtATime);
+        static std::vector<uint32_t> expected[std::size(cases)];
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            Fill(0xFF406080u);
+            SetBlendMode(BlendAlpha, 200);
+            if (c.Clip)
+                SetClipRect(6, 4, 70, 60);
+            DrawImageRectRotated(c.Cx, c.Cy, c.SrcX, c.SrcY, c.W, c.H, c.Scale, c.Angle, sheet, c.Transparent,
+                                 c.Mirror);
+            ResetClipRect();
+            EXPECT_GT(CountChanged(0xFF406080u), 40) << "case " << i;
+            if (fourAtATime)
+                expected[i] = PixelsOf(Target);
+            else
+                ExpectSamePixels(Target, expected[i], "case " + std::to_string(i), "four at a time");
+        }
+    }
+    HeadlessAllowAvx2(true);
+    ReleaseHandle(sheet);
 }
 
 TEST_F(SpriteTest, HugeNegativeAndZeroGeometryDrawsNothingAndNeverOverflows) {
