@@ -240,11 +240,20 @@ TEST(Stage2EventsTest, WaterfallBasinFramesTheClimbByRegionAndScrollsToTheLastSc
             rows.push_back(basin->SrcY);
         }
         EXPECT_EQ(rows, (std::vector<int>{0, 16, 16, 16, 16, 32, 32, 32, 32, 48, 48, 48, 48, 0, 0, 0, 0, 16}));
-        // The first fish has leapt (at phase 10), drawn in front of the logs (list 19), among the splash drops (20).
+        // The first fish has set off down the waterfall (at phase 10), drawn in front of the logs (list 19), among
+        // the splash drops (20); so does the second one, at phase 270.
         auto fish = scene.H.Tasks<SwordTailInWaterfallTask>();
         ASSERT_EQ(fish.size(), stage == 23 ? 1u : 0u);
         for (SwordTailInWaterfallTask* f : fish)
             EXPECT_EQ(f->DrawLayer, 20);
+        if (stage == 23) {
+            SwordTailGeneratorTask* second = generators[1];
+            ASSERT_TRUE(scene.H.RunUntil([&] { return second->Frame == 271; }, 300));
+            fish = scene.H.Tasks<SwordTailInWaterfallTask>();
+            ASSERT_FALSE(fish.empty());
+            for (SwordTailInWaterfallTask* f : fish)
+                EXPECT_EQ(f->DrawLayer, 20);
+        }
 
         struct Step {
             double X, Y;
