@@ -63,6 +63,11 @@ TEST(ExplodeBlockTask, IsLitByAPlayerStandingOnItClingingToItHangingUnderItOrHol
         {"in the air just above it", 208, 88, 0, false, 0, 0, false},
         {"clinging to its side", 168, 130, 1, false, 0, 0, true},
         {"clinging above its top", 168, 80, 1, false, 0, 0, false},
+        // Clinging, the body's centre (16 px below its top) must lie strictly between the block's top and bottom.
+        {"clinging, centre on its top", 168, 104, 1, false, 0, 0, false},
+        {"clinging, centre a pixel below its top", 168, 105, 1, false, 0, 0, true},
+        {"clinging, centre a pixel above its bottom", 168, 167, 1, false, 0, 0, true},
+        {"clinging, centre on its bottom", 168, 168, 1, false, 0, 0, false},
         {"clinging out of reach", 100, 130, 1, false, 0, 0, false},
         {"hanging under it", 208, 180, 3, false, 0, 0, true},
         {"hanging too low", 208, 184, 3, false, 0, 0, false},
