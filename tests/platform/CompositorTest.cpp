@@ -386,6 +386,35 @@ TEST_F(CompositorTest, PassesBehindAGridGiveTheSamePixelsOnceTheGridIsDrawn) {
     ReleaseHandle(reference);
 }
 
+// What is known of one sheet's cells is not taken for another's: a see-through sheet drawn behind right after an
+// opaque one of the same size leaves nothing out.
+TEST_F(CompositorTest, PassesBehindAGridTellTwoSheetsApart) {
+    std::vector<uint32_t> opaque(32 * 16, Opaque(200, 30, 30)), seeThrough(32 * 16, Argb(128, 30, 200, 30));
+    const int first = MakeImage(32, 16, opaque), second = MakeImage(32, 16, seeThrough);
+    UseTarget(40, 24);
+    const std::vector<int> sources = {0, 0, 16, 0}, outline = {0, 1, 0, -1, 1, 0, -1, 0};
+    for (const int sheet : {first, second}) {
+        std::vector<uint32_t> expected;
+        for (int way = 0; way < 2; ++way) {
+            Fill(0xFF808080u);
+            SetBlendMode(BlendAlpha, 127);
+            SetBrightness(0, 0, 0);
+            (way == 0 ? DrawImageGrid : DrawImageGridBehind)(4, 4, 2, 1, 16, 16, sources.data(), sheet, outline.data(),
+                                                             4);
+            SetBlendMode(BlendAlpha, 255);
+            SetBrightness(255, 255, 255);
+            const int inPlace[] = {0, 0};
+            DrawImageGrid(4, 4, 2, 1, 16, 16, sources.data(), sheet, inPlace, 1);
+            if (way == 0)
+                expected = PixelsOf(Target);
+            else
+                ExpectSamePixels(Target, expected, "sheet " + std::to_string(sheet), "drawn in full");
+        }
+    }
+    ReleaseHandle(first);
+    ReleaseHandle(second);
+}
+
 TEST_F(CompositorTest, TransparentTexelsAreSkippedInEveryMode) {
     const int image = MakeImage(1, 1, {Argb(0, 200, 100, 50)});
     for (int mode : {0, 1, 2, 3, 10, 12, 13}) {
