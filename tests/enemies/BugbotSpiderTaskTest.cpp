@@ -8,9 +8,12 @@
 #include "core/Progress.h"
 #include "core/Scroll.h"
 #include "core/SolidBox.h"
+#include "core/Sound.h"
 #include "effects/FireEffectTask.h"
 #include "effects/SmallSmokeEffectTask.h"
 #include "enemies/EnemyBulletTask.h"
+#include "platform/Headless.h"
+#include "tests/core/FixtureFiles.h"
 #include "tests/enemies/StageEnemyFixture.h"
 #include "tests/harness/Harness.h"
 
@@ -183,6 +186,7 @@ TEST_F(SpiderTest, OffScreenSpiderNeverShootsButKeepsBobbing) {
 }
 
 TEST_F(SpiderTest, KnockDownFreesTheGeneratorAtOnceThenTheSpiderFallsBurnsOutAndTheNextOneComes) {
+    WriteOggVorbis(h.DataPath("se/dragon.ogg").string(), 44100, 10 * 44100);
     StartWithHoveringSpider();
     PlayerVelX = 0.0;
     Harness::FeedHit(Spider, Attack(10));
@@ -223,7 +227,9 @@ TEST_F(SpiderTest, KnockDownFreesTheGeneratorAtOnceThenTheSpiderFallsBurnsOutAnd
     EXPECT_EQ(Spider->Alpha, 255);
     EXPECT_EQ(Spider->SrcX, 96);
     EXPECT_TRUE(h.Tasks<FireEffectTask>().empty());
+    EXPECT_EQ(HeadlessSoundPosition(SeHandles[SeDragon]), 0) << "silent while it blinks";
     h.RunFrames(1);
+    EXPECT_EQ(HeadlessSoundPosition(SeHandles[SeDragon]), 735) << "the flare as it starts to burn";
     EXPECT_EQ(Spider->Alpha, 247);
     EXPECT_EQ(Spider->SrcX, 144);
     EXPECT_EQ(Spider->SrcY, 56);
