@@ -536,3 +536,24 @@ TEST_F(SpiderTest, PlayerAttacksReachTheSpiderThroughItsHurtBox) {
         EXPECT_EQ(Spider->State == EnemyKnockedDown, c.Hits);
     }
 }
+
+TEST_F(SpiderTest, AKnockDownOnTheStunsLastFrameLeavesAHeldSpiderWhereItHangs) {
+    StartWithHoveringSpider();
+    h.RunFrames(5);
+    Harness::FeedHit(Spider, Attack(20));
+    h.RunFrames(10);
+    ASSERT_EQ(Spider->State, EnemyStunned);
+    Spider->StunTimer = 1; // the stun's last frame
+    PlayerState = 9;       // the player hangs on to it
+    const double x = Spider->PosX, y = Spider->PosY;
+    Harness::FeedHit(Spider, Attack(10));
+    h.RunFrames(1);
+    PlayerState = 0;
+    EXPECT_EQ(Spider->State, EnemyKnockedDown);
+    EXPECT_EQ(Spider->KnockX, 2.8) << "the blow would throw it";
+    EXPECT_EQ(Spider->KnockY, -2.5);
+    EXPECT_EQ(Spider->PosX, x) << "but it only starts to fall";
+    EXPECT_EQ(Spider->PosY, y);
+    EXPECT_EQ(Spider->VelX, 0.0);
+    EXPECT_EQ(Spider->VelY, 0.4);
+}
