@@ -717,7 +717,7 @@ void DrawImageRectRotated(int cx, int cy, int srcX, int srcY, int w, int h, doub
         int64_t kLo = 0, kHi = n;
         NarrowToInside(u0, uStep, uInv, w, n, kLo, kHi);
         NarrowToInside(v0, vStep, vInv, h, n, kLo, kHi);
-        int64_t first = kHi, last = kLo - 1, k = kLo;
+        int64_t first = n, last = -1, k = kLo; // nothing to blend unless a texel lands (kLo may pass kHi)
 #if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
         if (turnFourAtATime) {
             const compositor::TurnedRow row{u0,

@@ -664,6 +664,27 @@ TEST_F(CompositorTest, TurnedDrawsTakeTheSameTexelsFourAtATimeAsOneByOne) {
     ReleaseHandle(sheet);
 }
 
+// A row past a corner of the turned rectangle lands no texel: it must blend nothing, not what an earlier draw left
+// in the scratch row.
+TEST_F(CompositorTest, TurnedDrawsBlendNothingOnRowsPastTheirCorners) {
+    const int junk = MakeImage(64, 1, std::vector<uint32_t>(64, 0xFFFA00FAu));
+    const int sheet = MakeImage(33, 35, std::vector<uint32_t>(33 * 35, 0xFF20C040u));
+    UseTarget(64, 54);
+    for (const bool fourAtATime : {true, false}) {
+        HeadlessAllowAvx2(fourAtATime);
+        SetBlendMode(BlendNone, 0);
+        DrawImageRect(0, 0, 0, 0, 64, 1, junk, 1, 1); // mirrored: it goes through the scratch row
+        ClearDrawTarget();
+        DrawImageRectRotated(53, 44, 4, 4, 5, 41, 1.0, -3.29, sheet, 1, 1);
+        const std::vector<uint32_t> pixels = PixelsOf(Target);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFFFA00FAu), 0) << fourAtATime;
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF20C040u), 102) << fourAtATime;
+    }
+    HeadlessAllowAvx2(true);
+    ReleaseHandle(sheet);
+    ReleaseHandle(junk);
+}
+
 TEST_F(SpriteTest, HugeNegativeAndZeroGeometryDrawsNothingAndNeverOverflows) {
     struct Case {
         int X, Y, SrcX, SrcY, W, H;
