@@ -370,6 +370,18 @@ ArenaLayout OpeningArena() {
     layout.Graphic = "valvarm";
     return layout;
 }
+
+// The boss on its perch over a coordinate sheet, aiming at a player straight below it: nullptr if it never gets
+// there.
+ValvarmTask* AimingOverACoordinateSheet(Harness& h) {
+    StageEnemyFixture::WriteCoordinateSheet(h, "valvarm");
+    h.WriteDataFile("map/arena.txt", HeliMapText(21, 32, 18, {"arena,0,0,0,0"}, {"valvarm"}));
+    if (!StartHeliScene(h, "arena") || !h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 120))
+        return nullptr;
+    PlacePlayer(264.0, 240.0);
+    auto* boss = new ValvarmTask(320, 150, nullptr);
+    return h.RunUntil([&] { return boss->State == ValvarmTask::Aiming; }, 300) ? boss : nullptr;
+}
 } // namespace
 
 // The whole fight inside the helicopter's sequence, from the drop out of the hatch to the map switch that its
@@ -534,13 +546,9 @@ TEST(ValvarmTask, ASegmentOutOfTheHatchHurtsThePlayerByTouchWithTheBossesPower) 
 
 TEST(ValvarmTaskDrawing, TheBodyIsDrawnAtItsCentreAndTheChargeSparkBrightensTheArmsTip) {
     Harness h;
-    StageEnemyFixture::WriteCoordinateSheet(h, "valvarm");
-    h.WriteDataFile("map/arena.txt", HeliMapText(21, 32, 18, {"arena,0,0,0,0"}, {"valvarm"}));
-    ASSERT_TRUE(StartHeliScene(h, "arena"));
-    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 120));
-    PlacePlayer(264.0, 240.0); // straight below the perch: the arm points down, the body is not turned
-    auto* boss = new ValvarmTask(320, 150, nullptr);
-    ASSERT_TRUE(h.RunUntil([&] { return boss->State == ValvarmTask::Aiming; }, 300));
+    // The player stands straight below the perch: the arm points down, the body is not turned.
+    ValvarmTask* boss = AimingOverACoordinateSheet(h);
+    ASSERT_NE(boss, nullptr);
     ASSERT_TRUE(h.RunUntil([&] { return boss->Charging && boss->ChargeTimer == 10; }, 200));
     EXPECT_EQ(boss->ArmAngle, 0.0);
     ASSERT_EQ(boss->ArmTipX, 280);
@@ -569,13 +577,8 @@ TEST(ValvarmTaskDrawing, TheBodyIsDrawnAtItsCentreAndTheChargeSparkBrightensTheA
 TEST(ValvarmTaskDrawing, EachArmSegmentIsItsBallCentredOnItsPoint) {
     using StageEnemyFixture::SheetPixel;
     Harness h;
-    StageEnemyFixture::WriteCoordinateSheet(h, "valvarm");
-    h.WriteDataFile("map/arena.txt", HeliMapText(21, 32, 18, {"arena,0,0,0,0"}, {"valvarm"}));
-    ASSERT_TRUE(StartHeliScene(h, "arena"));
-    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 120));
-    PlacePlayer(264.0, 240.0);
-    auto* boss = new ValvarmTask(320, 150, nullptr);
-    ASSERT_TRUE(h.RunUntil([&] { return boss->State == ValvarmTask::Aiming; }, 300));
+    ValvarmTask* boss = AimingOverACoordinateSheet(h);
+    ASSERT_NE(boss, nullptr);
     const uint32_t empty = h.Pixel(40, 200);
     // Held still while aiming, the segments stay where they are put: apart, below the body.
     for (int k = 1; k <= ValvarmTask::Segments; ++k) {
@@ -655,13 +658,8 @@ TEST(ValvarmTask, TheKnockDownThrowsItSixPixelsTowardAPlayerMoreThanSixPixelsAsi
 // A blow that hurts flashes the body red for a few frames: its green and blue drawn at 128 of 255.
 TEST(ValvarmTaskDrawing, AHurtingBlowTintsTheBodyRed) {
     Harness h;
-    StageEnemyFixture::WriteCoordinateSheet(h, "valvarm");
-    h.WriteDataFile("map/arena.txt", HeliMapText(21, 32, 18, {"arena,0,0,0,0"}, {"valvarm"}));
-    ASSERT_TRUE(StartHeliScene(h, "arena"));
-    ASSERT_TRUE(h.RunUntil([&] { return h.FindTask<BlackOutOffTask>() == nullptr; }, 120));
-    PlacePlayer(264.0, 240.0);
-    auto* boss = new ValvarmTask(320, 150, nullptr);
-    ASSERT_TRUE(h.RunUntil([&] { return boss->State == ValvarmTask::Aiming; }, 300));
+    ValvarmTask* boss = AimingOverACoordinateSheet(h);
+    ASSERT_NE(boss, nullptr);
     h.RunFrames(2);
     ASSERT_EQ(boss->ArmAngle, 0.0);
     const uint32_t plain = StageEnemyFixture::SheetPixel(40, 40);
