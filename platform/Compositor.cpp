@@ -570,7 +570,7 @@ void DrawGrid(int x, int y, int columns, int rows, int w, int h, const int* sour
     const int64_t sheetWidth = source->Width, sheetHeight = source->Height;
     uint32_t* target = t.Surface->Pixels.data();
     const size_t targetWidth = size_t(t.Surface->Width);
-    // (a sheet drawn onto itself changes under the draw: it takes the plain way)
+    // (a sheet drawn onto itself changes under the draw: it takes the plain way, cell after cell)
     const bool itself = source == t.Surface;
     const uint32_t* ontoBlack = t.JustCleared && !itself ? SheetOntoBlack(handle, *source) : nullptr;
     // Behind: the cells that the in-place grid fills with opaque texels, each wholly on the sheet.
@@ -636,8 +636,16 @@ void DrawGrid(int x, int y, int columns, int rows, int w, int h, const int* sour
                         add(a0, a1, b0, b1);
                     }
             }
-            if (count > 0)
+            if (count > 0 && itself) {
+                // Block by block and row by row, as one rectangle per cell would: the blocks read what they write.
+                for (int b = 0; b < count; ++b)
+                    for (int j = 0; j < blocks[size_t(b)].Rows; ++j)
+                        compositor::BlendRow(blocks[size_t(b)].Dst + size_t(j) * targetWidth,
+                                             blocks[size_t(b)].Src + size_t(j) * size_t(sheetWidth),
+                                             blocks[size_t(b)].N);
+            } else if (count > 0) {
                 compositor::BlendBlocks(blocks.data(), count, targetWidth, size_t(sheetWidth), sheet, ontoBlack);
+            }
         }
     }
 }

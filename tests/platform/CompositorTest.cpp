@@ -664,6 +664,35 @@ TEST_F(CompositorTest, TurnedDrawsTakeTheSameTexelsFourAtATimeAsOneByOne) {
     ReleaseHandle(sheet);
 }
 
+// A grid drawn onto its own sheet reads texels it has just written: it must read them as one rectangle per cell
+// would, with the vector blend too.
+TEST_F(CompositorTest, AGridDrawnOntoItsOwnSheetMatchesOneRectanglePerCell) {
+    uint32_t seed = 11;
+    std::vector<uint32_t> texels(24 * 8);
+    for (uint32_t& t : texels) {
+        seed = seed * 1664525u + 1013904223u;
+        t = seed | 0xFF000000u;
+    }
+    const int cells[2] = {8, 0}, inPlace[2] = {0, 0};
+    for (const bool fourAtATime : {true, false}) {
+        HeadlessAllowAvx2(fourAtATime);
+        std::vector<uint32_t> pictures[2];
+        for (int way = 0; way < 2; ++way) {
+            const int sheet = MakeImage(24, 8, texels);
+            SetDrawTarget(sheet);
+            SetBlendMode(BlendNone, 0);
+            if (way == 0)
+                DrawImageRect(0, 1, 8, 0, 12, 6, sheet, 1, 0);
+            else
+                DrawImageGrid(0, 1, 1, 1, 12, 6, cells, sheet, inPlace, 1);
+            pictures[way] = PixelsOf(sheet);
+            ReleaseHandle(sheet);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << fourAtATime;
+    }
+    HeadlessAllowAvx2(true);
+}
+
 // A row past a corner of the turned rectangle lands no texel: it must blend nothing, not what an earlier draw left
 // in the scratch row.
 TEST_F(CompositorTest, TurnedDrawsBlendNothingOnRowsPastTheirCorners) {
