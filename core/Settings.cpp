@@ -63,8 +63,9 @@ void ReadSettings() {
 
 void WriteSettings() {
     uint8_t bytes[SettingsFileSize];
-    PutLittleEndian(bytes, int32_t(MusicVolume * 100));
-    // Rounded: 0.7f widened to double times 10 is 6.99999..., which would lose a tenth at every save.
+    // Both rounded: 0.29 times 100 is 28.999... and 0.7f widened to double times 10 is 6.99999..., so a plain
+    // cut would lose a step of the volume at every save.
+    PutLittleEndian(bytes, int32_t(MusicVolume * 100 + 0.5));
     PutLittleEndian(bytes + 4, int32_t(SeVolume * 10.0 + 0.5));
     PutLittleEndian(bytes + 8, FullScreen ? 0 : WindowScale);
     PutLittleEndian(bytes + 12, HighScore);

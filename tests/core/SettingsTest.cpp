@@ -103,6 +103,8 @@ TEST_F(SettingsTest, WritingStoresSixteenLittleEndianBytes) {
         {1.0, 0.0f, 2, 1, 123456789, {100, 0, 0, 123456789}}, // full screen stores 0
         {0.3, 0.7f, 3, 0, -1, {30, 7, 3, -1}},                // 0.7f is a hair below 7 tenths: rounded
         {0.0, 0.9f, 1, 0, 5, {0, 9, 1, 5}},
+        {0.29, 1.0f, 2, 0, 0, {29, 10, 2, 0}}, // 0.29 * 100 is a hair below 29: rounded
+        {0.58, 1.0f, 2, 0, 0, {58, 10, 2, 0}},
     };
     for (const Case& c : cases) {
         MusicVolume = c.Music;
@@ -123,6 +125,17 @@ TEST_F(SettingsTest, EveryEffectTenthSurvivesAWriteAndARead) {
         ReadSettings();
         EXPECT_FLOAT_EQ(SeVolume, float(tenths * 0.1)) << tenths;
         EXPECT_EQ(ReadFile(SettingsFileName).substr(4, 4), LittleEndian({tenths}));
+    }
+}
+
+TEST_F(SettingsTest, EveryMusicPercentSurvivesAWriteAndARead) {
+    for (int percent = 0; percent <= 100; ++percent) {
+        MusicVolume = percent * 0.01;
+        WriteSettings();
+        MusicVolume = -1.0;
+        ReadSettings();
+        EXPECT_DOUBLE_EQ(MusicVolume, percent * 0.01) << percent;
+        EXPECT_EQ(ReadFile(SettingsFileName).substr(0, 4), LittleEndian({percent}));
     }
 }
 
