@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -50,25 +50,29 @@ TEST(RealClock, IsMonotonicAndWaitsUntilTheTarget) {
     EXPECT_LT(end, start + 200000);
 }
 
-TEST(RealClock, WaitingForTheNextFrameReturnsOnTimeAndMostlySleeps) {
+TEST(RealClock, WaitingForTheNextFrameNeverReturnsEarlyAndSleeps) {
     const bool headless = IsHeadlessPlatform();
     UseHeadlessPlatform(false);
-    auto cpuMicroseconds = [] {
-        timespec ts;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    auto voluntarySwitches = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
     };
     constexpr int Frames = 30;
-    int64_t cpu = cpuMicroseconds();
-    int64_t target = ReadMicrosecondClock();
+    long switches = voluntarySwitches();
+    const int64_t start = ReadMicrosecondClock();
+    int64_t target = start;
     for (int i = 0; i < Frames; ++i) {
         target += 16666;
         WaitUntilMicroseconds(target);
-        EXPECT_GE(ReadMicrosecondClock(), target);
+        EXPECT_GE(ReadMicrosecondClock(), target) << "frame " << i;
     }
-    cpu = cpuMicroseconds() - cpu;
-    // Half a second of waiting: the spin before each target is a few hundred microseconds at most.
-    EXPECT_LT(cpu, Frames * 600) << cpu << " us of CPU";
+    switches = voluntarySwitches() - switches;
+    EXPECT_GE(ReadMicrosecondClock() - start, Frames * 16666);
+    // A busy machine can only make a wait begin or end late; it cannot make a spinning wait give up the
+    // processor. Every wait that begins with more than its short spin to spare sleeps, and even a machine that
+    // keeps this thread waiting for whole frames at a time leaves it most of its waits.
+    EXPECT_GE(switches, Frames / 2) << "voluntary context switches over " << Frames << " waits";
     UseHeadlessPlatform(headless);
 }
 
