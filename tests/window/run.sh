@@ -23,6 +23,10 @@ data="$(realpath "$3")"
 keep_shot="${4:-}"
 
 work="$(mktemp -d)"
+# The game takes its one-copy lock in the runtime folder: a folder of our own, so that a copy of the game left
+# running on this machine, or another test holding the lock, cannot turn this one away.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
 game=""
 cleanup() {
     if [[ -n "$game" ]] && kill -0 "$game" 2>/dev/null; then
