@@ -179,13 +179,13 @@ void BossLifeGaugeTask::RefillGuards() {
         if (!GuardRef[s] || !BossHpRef[s] || ShownHp[s] <= 0 || *GuardRef[s] >= GuardFull)
             continue;
         if (GuardArmed[s]) {
-            // The meter was emptied this frame (or while frozen): the guard breaks now.
+            // The meter was emptied this frame (or while frozen): the guard breaks now. The break frame counts
+            // as the refill's first, so the meter's first point comes eight frames later and the guard stands
+            // again 384 frames after it broke.
             GuardArmed[s] = 0;
             GuardRefill[s] = 0;
             ShatterFrame(s);
-            continue;
-        }
-        if (GuardRefill[s] % 8 == 0) {
+        } else if (GuardRefill[s] % 8 == 0) {
             *GuardRef[s] += 1;
             if (*GuardRef[s] >= GuardFull) {
                 GuardArmed[s] = 1;

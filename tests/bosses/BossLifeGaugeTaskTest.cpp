@@ -149,7 +149,7 @@ TEST(BossLifeGaugeTask, ABreakSilencesEveryEffectShakesAndShattersTheFrameOnTheS
     EXPECT_EQ(quakes[0]->QuakeAmplitude, 4);
     EXPECT_EQ(quakes[0]->Persistent, 0);
     EXPECT_EQ(gauge->GuardArmed[0], 0);
-    EXPECT_EQ(gauge->GuardRefill[0], 0);
+    EXPECT_EQ(gauge->GuardRefill[0], 1) << "the break frame is the refill's first";
     EXPECT_EQ(gauge->SrcX, 128);
     EXPECT_EQ(gauge->TrailAlpha[0], 251) << "the guard still stood when the trail faded this frame";
 
@@ -236,15 +236,15 @@ TEST(BossLifeGaugeTask, TheWholeBrokenSpellIsReportedOnceWhenTheGuardReArms) {
     EXPECT_EQ(gauge->TrailAlpha[0], 255);
     EXPECT_TRUE(PopTexts(s.H()).empty());
 
-    // The meter gains a point on every eighth refill frame, from the first: full on the 377th, which after the
-    // break's four frozen frames is the 381st frame after the break.
+    // The meter gains a point on every eighth frame after the break: full on the 384th unfrozen one, which after
+    // the break's four frozen frames is the 388th frame after the break.
     int framesAfterBreak = 30 + 1 + 200;
     while (gauge->GuardArmed[0] == 0 && framesAfterBreak < 500) {
         ASSERT_TRUE(PopTexts(s.H()).empty()) << framesAfterBreak;
         s.Step();
         ++framesAfterBreak;
     }
-    EXPECT_EQ(framesAfterBreak, 381);
+    EXPECT_EQ(framesAfterBreak, 388);
     EXPECT_EQ(boss->GuardMeter, 48);
     EXPECT_EQ(gauge->SrcX, 0);
     EXPECT_EQ(gauge->ReArmFlash[0], 255 - 17);
@@ -309,7 +309,11 @@ TEST(BossLifeGaugeTask, WhileTheWorldIsFrozenBurstsStartAndGuardsBreakButTrailsR
         EXPECT_FALSE(s.H().Tasks<VanishingObjectTask>().empty());
         EXPECT_EQ(boss->GuardMeter, 0);
         s.Step();
-        EXPECT_EQ(boss->GuardMeter, 1);
+        EXPECT_EQ(boss->GuardMeter, 0);
+        s.Step(6);
+        EXPECT_EQ(boss->GuardMeter, 0);
+        s.Step();
+        EXPECT_EQ(boss->GuardMeter, 1) << "the meter's first point, on the eighth frame after the break";
     }
 
     // Without a guard meter bursts never break anything, and their number waits for the world too.
@@ -536,10 +540,32 @@ TEST(BossLifeGaugeTask, DrawsItsFrameAndMeterFromTheirPlacesInTheSheet) {
     s.Step(70);
     boss->Hp -= 20;
     s.Step();
+    const int64_t breakFrame = s.H().Frame();
     ASSERT_TRUE(s.H().RunUntil([] { return Frozen == 0; }, 10));
     s.Step();
     EXPECT_EQ(gauge->SrcX, 128);
     EXPECT_EQ(s.H().Pixel(505, 285), SheetColour(128 + 37, 48 + 43)) << "frame head, guard broken";
+
+    // While the guard is down the fill blinks red two frames in four, counted from the break. The break's
+    // hit-stop holds the refill for four frames; the meter's first point comes on the eighth frame after them,
+    // its second eight frames later. The fill's rightmost columns are 227 and 226 of the broken picture.
+    auto red = [](uint32_t colour) { return colour & 0xFFFF0000u; };
+    const uint32_t frame227 = SheetColour(128 + 48 + 51, 3), frame226 = SheetColour(128 + 48 + 50, 3);
+    const uint32_t fill227 = SheetColour(227, 11), fill226 = SheetColour(226, 11);
+    struct Blink {
+        int FramesAfterBreak;
+        uint32_t At472, At471;
+    };
+    const Blink blinks[] = {
+        {11, frame227, frame226},     {12, fill227, frame226}, {13, red(fill227), frame226},
+        {14, red(fill227), frame226}, {15, fill227, frame226}, {16, fill227, frame226},
+        {17, red(fill227), frame226}, {20, fill227, fill226},  {21, red(fill227), red(fill226)},
+    };
+    for (const Blink& b : blinks) {
+        s.Step(int(breakFrame + b.FramesAfterBreak - s.H().Frame()));
+        EXPECT_EQ(s.H().Pixel(472, 263), b.At472) << b.FramesAfterBreak;
+        EXPECT_EQ(s.H().Pixel(471, 263), b.At471) << b.FramesAfterBreak;
+    }
     ReleaseHandle(sheet);
     GaugeSheet = 0;
 }
