@@ -43,8 +43,9 @@ void TovikPauseMenuTask::Update() {
         return;
     }
     // The countdown runs on through the pause. When it ends on a score-attack map the menu must get out of the
-    // way of the ending by itself, while it is still updated: the frame loop keeps the world frozen after it.
-    if (Current().StageValue < FirstNonScoreAttackStage && TimeLeft <= 0 && State == Open) {
+    // way of the ending by itself, while it is still updated: the frame loop keeps the world frozen after it. A
+    // menu already leaving by RETRY or EXIT TO TITLE gives way too, before its leaving is heard or seen.
+    if (Current().StageValue < FirstNonScoreAttackStage && TimeLeft <= 0 && State != Returning) {
         Frame = 2;
         State = Returning;
     }

@@ -1,9 +1,35 @@
 #include "screens/TovikPauseMenuTask.h"
 
+#include "platform/Headless.h"
+#include "tests/core/FixtureFiles.h"
+#include "tests/harness/Harness.h"
 #include "tests/screens/ScreenTest.h"
 
 namespace {
 constexpr int KeyBackspace = 14;
+
+// The select effect, loaded from a folder of its own so that a test can hear whether the menu starts it.
+class SelectEffect {
+public:
+    SelectEffect() : Working(Folder.Path()), SavedHandle(SeHandles[SeSelect]), SavedVolume(SeSlotVolume[SeSelect]) {
+        UseHeadlessPlatform(true);
+        WriteOggVorbis("se/select.ogg", 44100, 44100);
+        SeHandles[SeSelect] = LoadSound("se/select.ogg", 1);
+        SeSlotVolume[SeSelect] = 255;
+    }
+    ~SelectEffect() {
+        ReleaseHandle(SeHandles[SeSelect]);
+        SeHandles[SeSelect] = SavedHandle;
+        SeSlotVolume[SeSelect] = SavedVolume;
+    }
+    bool Heard() const { return IsSoundPlaying(SeHandles[SeSelect]) == 1; }
+    void Hush() const { StopSoundPlayback(SeHandles[SeSelect]); }
+
+private:
+    TempFolder Folder;
+    ScopedWorkingFolder Working;
+    int32_t SavedHandle, SavedVolume;
+};
 
 // Opened as the frame loop opens it: the pause press is new in the frame the menu is built and updated.
 class TovikPauseMenuTaskTest : public ScreenTest {
@@ -113,22 +139,38 @@ TEST_F(TovikPauseMenuTaskTest, HoldingBackspaceHidesTheMenuWhileItKeepsWorking) 
     EXPECT_TRUE(InDrawList(Menu));
 }
 
+// A menu already leaving by RETRY or EXIT TO TITLE goes back to the game as well: its leaving would otherwise
+// begin in that frame, with its sound, its darker dim and the status display's fade-out.
 TEST_F(TovikPauseMenuTaskTest, TheCountdownEndingOnAScoreAttackMapClosesTheMenuWithoutASecondSound) {
     struct Case {
         int stage;
+        int chosen; // the row chosen in the frame before the time runs out, or -1 for none
         bool closes;
     };
-    for (const Case& c : {Case{11, true}, Case{10, true}, Case{22, false}}) {
+    const Case cases[] = {{11, -1, true}, {10, -1, true}, {22, -1, false}, {11, 1, true}, {11, 2, true}};
+    SelectEffect select;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << ", row " << c.chosen);
         DeleteAllTasks();
         ResumeRequest = 0;
+        StatusFadeOut = 0;
         Current().StageValue = c.stage;
         TimeLeft = 5;
         Open();
+        if (c.chosen >= 0) {
+            Menu->Cursor = c.chosen;
+            Press(MenuActionMask);
+        }
+        select.Hush();
         TimeLeft = 0;
         Frame(0);
-        EXPECT_EQ(Menu->State, c.closes ? TovikPauseMenuTask::Returning : TovikPauseMenuTask::Open) << c.stage;
+        EXPECT_EQ(Menu->State, c.closes ? TovikPauseMenuTask::Returning : TovikPauseMenuTask::Open);
+        EXPECT_EQ(Menu->DimAlpha, c.closes ? 128 - 16 : 128);
+        EXPECT_FALSE(select.Heard());
+        EXPECT_EQ(StatusFadeOut, 0);
         if (c.closes) {
-            EXPECT_EQ(RunUntilRequest(20), 7) << c.stage; // the closing frame already faded one step
+            EXPECT_EQ(RunUntilRequest(20), 7); // the closing frame already faded one step
+            EXPECT_FALSE(select.Heard());
         }
     }
 }
