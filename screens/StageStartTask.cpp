@@ -51,7 +51,7 @@ void StageStartTask::StartEnding() {
     MapData& map = Current();
     // The stone layers follow the file's layers; a map with fewer layers has no third layer to hide, and its
     // stones stay in sight.
-    if (map.Layers && HiddenEndingLayer < map.LayerCount)
-        map.Layers[HiddenEndingLayer].Alpha = 0;
+    if (LayerData* hidden = map.LayerOrNull(HiddenEndingLayer))
+        hidden->Alpha = 0;
     StopAllSE();
 }

@@ -24,9 +24,10 @@ constexpr int MessageLength = 16;
 constexpr int SceneLayer = 2; // the scene behind the door
 constexpr int DoorwayLayer = 1;
 
+// Only the file's own layers: on a map of fewer layers the entries after them are its stone layers, which stay.
 void SetLayerAlpha(MapData& map, int layer, int alpha) {
-    if (map.Layers && layer < map.LayerCount + 2)
-        map.Layers[layer].Alpha = uint8_t(alpha);
+    if (LayerData* tiles = map.LayerOrNull(layer))
+        tiles->Alpha = uint8_t(alpha);
 }
 } // namespace
 

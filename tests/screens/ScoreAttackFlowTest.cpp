@@ -449,22 +449,45 @@ TEST(ScoreAttackFlow, MapsOfOtherStageValuesStartWithoutAPlayerAndWithoutPausing
     }
 }
 
-// The ending hides its map's third layer (the shipped ending map's is checked with the content); on a map of
-// fewer layers the entries after them are its stone layers, which stay.
+// The ending hides its map's third layer (the shipped ending map's is checked with the content), and its
+// white-out hides the second and shows the third; on a map of fewer layers the entries after them are its stone
+// layers, which stay.
 TEST(ScoreAttackFlow, AnEndingMapOfFewerThanThreeLayersKeepsItsStoneLayersInSight) {
-    for (int layers : {1, 2}) {
+    struct Case {
+        int Layers;
+        bool WhitedOut;
+        std::vector<int> Alphas; // of every entry, the stone layers last
+    };
+    const Case cases[] = {
+        {1, false, {255, 255, 255}},
+        {2, false, {255, 255, 255, 255}},
+        {1, true, {255, 255, 255}},
+        {2, true, {255, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Layers << " layers" << (c.WhitedOut ? ", whited out" : ""));
         SceneMap map;
         map.Stage = 22;
         ScoreAttackScene scene(map, [&](Harness& h) {
-            std::string text = "22,32,18,0,-1\n1\ntest,0,0,0,0\n1\netc\n0,0\n" + std::to_string(layers) + ",20\n";
-            for (int i = 0; i < layers; ++i)
+            std::string text = "22,32,18,0,-1\n1\ntest,0,0,0,0\n1\netc\n0,0\n" + std::to_string(c.Layers) + ",20\n";
+            for (int i = 0; i < c.Layers; ++i)
                 text += "chip,ground," + std::to_string(15 + i) + ",32,18,12,0\n";
             h.WriteDataFile("map/test.txt", text);
         });
-        ASSERT_EQ(Current().LayerCount, layers);
-        EXPECT_NE(scene.H.FindTask<TovikEndingDoorTask>(), nullptr);
-        for (int i = 0; i < layers + 2; ++i)
-            EXPECT_EQ(Current().Layers[i].Alpha, 255) << layers << " layers, entry " << i;
+        ASSERT_EQ(Current().LayerCount, c.Layers);
+        auto* door = scene.H.FindTask<TovikEndingDoorTask>();
+        ASSERT_NE(door, nullptr);
+        if (c.WhitedOut) {
+            // Straight to the white-out, as if the player had just walked into the open door.
+            door->State = TovikEndingDoorTask::WhiteOut;
+            door->Frame = 0;
+            ASSERT_GE(FramesUntil(scene.H, 100, [&] { return door->State == TovikEndingDoorTask::BehindTheDoor; }), 0);
+            EXPECT_EQ(door->DoorShown, 0);
+        }
+        std::vector<int> alphas;
+        for (int i = 0; i < c.Layers + 2; ++i)
+            alphas.push_back(Current().Layers[i].Alpha);
+        EXPECT_EQ(alphas, c.Alphas);
     }
 }
 
