@@ -63,9 +63,12 @@ void ChromeBeastTask::FacePlayer() {
 }
 
 void ChromeBeastTask::BecomeBall() {
-    Height = BallSize;
-    SrcX = 0;
-    SrcY = 16;
+    // A ball, curled for its burst or not, keeps the picture it has.
+    if (Height == RunnerHeight) {
+        Height = BallSize;
+        SrcX = 0;
+        SrcY = 16;
+    }
     Landed = 0;
     Blink = 0;
     DrawLayer = 14;

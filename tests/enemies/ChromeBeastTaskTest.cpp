@@ -501,44 +501,70 @@ TEST_F(ChromeBeastTest, ABeastBurstsOnlyWithinEightyPixelsOfTheViewAndOtherwiseD
     }
 }
 
-TEST_F(ChromeBeastTest, AStunnedRunnerBecomesABallAndBurstsFortyFramesAfterTheStunWithoutUnfolding) {
-    Start();
-    ChromeBeastTask* beast = DropBeast();
-    ASSERT_TRUE(h.RunUntil([&] { return beast->State == ChromeBeastTask::Run; }, 600));
-    h.RunFrames(3);
-    double y = beast->PosY;
-    Harness::FeedHit(beast, Attack(20));
-    h.RunFrames(1);
-    ASSERT_EQ(beast->State, EnemyStunned);
-    EXPECT_EQ(beast->Height, 48);
-    EXPECT_EQ(beast->SrcX, 0);
-    EXPECT_EQ(beast->SrcY, 16);
-    EXPECT_EQ(beast->DrawLayer, 14);
-    EXPECT_EQ(beast->VelX, 0.0);
-    EXPECT_EQ(beast->PosY, y) << "it hangs where it was hit";
-    ASSERT_GT(beast->BoxIndex, 0);
-    const SolidBox& box = SolidBoxes[beast->BoxIndex];
-    EXPECT_EQ(box.Kind, BoxSetAside);
-    EXPECT_EQ(box.Left, int(beast->PosX) - 24);
-    EXPECT_EQ(box.Top, int(y) - 24);
-    EXPECT_EQ(box.Bottom, int(y) + 24);
-    EXPECT_EQ(beast->Power, 0);
-    EXPECT_EQ(Live, 1);
+// A stun turns a runner (still running, or curling up) back into the plain ball; a beast already curled into a
+// ball for its burst keeps its curled picture. Either way it hangs where it was hit and bursts 40 frames after the
+// stun without unfolding again.
+TEST_F(ChromeBeastTest, AStunTurnsARunnerIntoABallLeavesACurledBallAsItIsAndBurstsFortyFramesLater) {
+    struct Case {
+        const char* Name;
+        int32_t State; // stunned on the fourth frame of this state
+        int StunSrcX, StunSrcY;
+    } cases[] = {
+        {"running", ChromeBeastTask::Run, 0, 16},
+        {"curling up", ChromeBeastTask::CurlUp, 0, 16},
+        {"curled for its burst", ChromeBeastTask::Burst, 48, 19},
+    };
+    WriteCoordinateSheet(h, "enemy9");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start({23, FlatFloor(), {}, {"enemy9"}});
+        ChromeBeastTask* beast = new ChromeBeastTask(60, 56, &Live); // it curls up in sight of the player at 480
+        ASSERT_TRUE(h.RunUntil([&] { return beast->State == c.State; }, 600));
+        h.RunFrames(3);
+        ASSERT_EQ(beast->State, c.State);
+        double y = beast->PosY;
+        Harness::FeedHit(beast, Attack(20));
+        h.RunFrames(1);
+        ASSERT_EQ(beast->State, EnemyStunned);
+        EXPECT_EQ(beast->Height, 48);
+        EXPECT_EQ(beast->SrcX, c.StunSrcX);
+        EXPECT_EQ(beast->SrcY, c.StunSrcY);
+        EXPECT_EQ(beast->DrawLayer, 14);
+        EXPECT_EQ(beast->VelX, 0.0);
+        EXPECT_EQ(beast->PosY, y) << "it hangs where it was hit";
+        // The 48 x 48 picture about its position, facing right toward the player.
+        ASSERT_EQ(beast->Flip, 0);
+        ASSERT_EQ(beast->Angle, 0.0);
+        const int x = int(beast->PosX), sy = int(y);
+        for (auto [dx, dy] : {std::pair{0, 0}, {-23, -23}, {22, 22}, {-20, 15}})
+            EXPECT_EQ(h.Pixel(x + dx, sy + dy), SheetPixel(c.StunSrcX + 24 + dx, c.StunSrcY + 24 + dy))
+                << dx << "," << dy;
+        ASSERT_GT(beast->BoxIndex, 0);
+        const SolidBox& box = SolidBoxes[beast->BoxIndex];
+        EXPECT_EQ(box.Kind, BoxSetAside);
+        EXPECT_EQ(box.Left, int(beast->PosX) - 24);
+        EXPECT_EQ(box.Top, int(y) - 24);
+        EXPECT_EQ(box.Bottom, int(y) + 24);
+        EXPECT_EQ(beast->Power, 0);
+        EXPECT_EQ(Live, 1);
 
-    ASSERT_TRUE(h.RunUntil([&] { return beast->State != EnemyStunned; }, 100));
-    EXPECT_EQ(beast->State, ChromeBeastTask::Burst);
-    EXPECT_EQ(beast->SrcX, 48);
-    EXPECT_EQ(beast->SrcY, 19);
-    EXPECT_EQ(beast->Blink, 1);
-    EXPECT_EQ(beast->HitShape, ShapeCircle);
-    EXPECT_EQ(beast->Power, 2);
-    EXPECT_EQ(beast->BoxIndex, -1);
-    h.RunFrames(39);
-    EXPECT_FALSE(beast->DeadFlag);
-    EXPECT_EQ(beast->Height, 48) << "never a runner again";
-    h.RunFrames(1);
-    EXPECT_TRUE(beast->DeadFlag);
-    EXPECT_EQ(h.Tasks<EnemyBulletTask>().size(), 6u);
+        ASSERT_TRUE(h.RunUntil([&] { return beast->State != EnemyStunned; }, 100));
+        EXPECT_EQ(beast->State, ChromeBeastTask::Burst);
+        EXPECT_EQ(beast->SrcX, 48);
+        EXPECT_EQ(beast->SrcY, 19);
+        EXPECT_EQ(beast->Blink, 1);
+        EXPECT_EQ(beast->HitShape, ShapeCircle);
+        EXPECT_EQ(beast->Power, 2);
+        EXPECT_EQ(beast->BoxIndex, -1);
+        h.RunFrames(39);
+        EXPECT_FALSE(beast->DeadFlag);
+        EXPECT_EQ(beast->Height, 48) << "never a runner again";
+        h.RunFrames(1);
+        EXPECT_TRUE(beast->DeadFlag);
+        EXPECT_EQ(h.Tasks<EnemyBulletTask>().size(), 6u);
+        ClearEnemies();
+        Live = 0;
+    }
 }
 
 TEST_F(ChromeBeastTest, AKnockedDownBeastFallsAsABallAndBurnsOut) {
