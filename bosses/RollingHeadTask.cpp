@@ -520,12 +520,15 @@ void RollingHeadTask::RunKnocked() {
 void RollingHeadTask::RunSlide() {
     VelX *= 0.95;
     ClearEnemyShots = 0;
-    if ((PosX - 32 < ScrollX && VelX < 0.0) || (PosX + 32 > ScrollX + 512 && VelX > 0.0))
-        VelX = 0.0;
+    const bool atEdge = (PosX - 32 < ScrollX && VelX < 0.0) || (PosX + 32 > ScrollX + 512 && VelX > 0.0);
     Unwind(Pi / 18.0);
     if (std::fabs(VelX) < 0.25) {
         VelX = 0.0;
         EnterState(Recover);
+    } else if (atEdge) {
+        // Held at the view's edge the head keeps its speed, which runs down as if it slid on: the move that
+        // follows puts it back where it is.
+        PosX -= VelX;
     }
 }
 

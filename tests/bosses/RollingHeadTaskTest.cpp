@@ -411,6 +411,44 @@ TEST_F(RollingHeadTest, HeavyBlowKnocksTheHeadDownClearingShotsUntilItSlides) {
     EXPECT_EQ(head->PosY, 344.0);
 }
 
+// The slide after a knock-down loses a twentieth of its speed a frame, 62 frames from 6 down to below a quarter,
+// wherever it is. Against the view's edge (x 5952..6464, the head's 32 px either side of its centre) it holds the
+// head where it is meanwhile, and only the slowing ends the slide.
+TEST_F(RollingHeadTest, AtTheViewsEdgeTheSlideHoldsTheHeadUntilItHasSlowedBelowAQuarter) {
+    struct Case {
+        const char* Name;
+        double X, VelX;
+        double EndX; // where it waits for its recovery
+    };
+    const Case cases[] = {
+        {"pressed against the right edge", 6440, 6.0, 6440},
+        {"pressed against the left edge", 5980, -6.0, 5980},
+        {"sliding into the right edge", 6400, 6.0, 6434.389548245312},
+        {"sliding into the left edge", 6000, -6.0, 5983.74075},
+        {"sliding clear of both edges", 6200, 6.0, 6309.0106407697122},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PitScene scene;
+        PitScene::PlacePlayer(6200, 400);
+        auto* head = new RollingHeadTask();
+        scene.H.RunFrames(1);
+        head->PosX = c.X;
+        head->PosY = 424;
+        head->VelX = c.VelX;
+        head->VelY = 0.0;
+        head->State = 21;
+        head->Frame = 0;
+        int frames = 0;
+        for (; frames < 100 && head->State == 21; ++frames)
+            scene.H.RunFrames(1);
+        EXPECT_EQ(frames, 62);
+        EXPECT_EQ(head->State, 13);
+        EXPECT_EQ(head->PosX, c.EndX);
+        EXPECT_EQ(head->VelX, 0.0);
+    }
+}
+
 // The knock-down follows the knock that the blows leave, hurting or not: a downward attack that was already in
 // contact on the frame before does no new damage but still knocks the head down.
 TEST_F(RollingHeadTest, AHeavyBlowKnocksTheHeadDownWhetherOrNotItHurtsThisFrame) {
