@@ -672,8 +672,9 @@ void SiliusBladerTask::BossAfterHeavyCrash() {
     if ((Frame < 30 && Frame % 2 == 0) || (Frame < 90 && Frame % 4 == 0))
         SpawnRandomEffect(x - 204, y - 128, 408, 160, 2, 15, nullptr, nullptr, 0);
     if (Frame == 1) {
+        // Unlike the rest of the wreck the gun is not kept for the whole map: it goes once the view has left it.
         new FallingObjectTask(x - 4, y - 18, Graphic, 400, 144, 112, 112, 0, 15, 0.25, VelY - 6.0, GunAngle,
-                              3.0 * Degree, 0, DebrisGravity, 0, 0, 0, 864, CrashSiteFloor, DebrisTopSpeed, 1, 3080, 0,
+                              3.0 * Degree, 0, DebrisGravity, 0, 0, 0, 864, CrashSiteFloor, DebrisTopSpeed, 0, 3080, 0,
                               0, -1);
         new ExplodeEffectTask(x - 4, y - 18, 0, 16);
         PlaySE(31);

@@ -7,6 +7,7 @@
 #include "bosses/HeliWreckageTask.h"
 #include "bosses/MagicGemFromBossTask.h"
 #include "bosses/WideAtkCollisionTask.h"
+#include "core/CameraTask.h"
 #include "core/FrameState.h"
 #include "core/MapData.h"
 #include "core/Scroll.h"
@@ -485,6 +486,51 @@ TEST_F(HeliBossTest, TheHeavyCrashWaitsForTheLastScreenAndLeavesFourWreckagePiec
     h.RunFrames(200);
     EXPECT_EQ(piece->WreckAlpha, 255);
     EXPECT_EQ(piece->WreckBright, 176);
+}
+
+// The gun that breaks off after the heavy crash lands at the crash site like the rest of the wreck, but unlike the
+// floor's debris and the rotor blades it stays only while the view holds it: a view that leaves it and comes back
+// finds it gone, and the other pieces lying there still in place.
+TEST_F(HeliBossTest, TheGunOfTheHeavyCrashIsGoneOnceTheViewLeavesItWhileTheRestOfTheWreckStays) {
+    ASSERT_TRUE(ReachPatrol());
+    Harness::FeedHit(heli, HeliAttack(16, 44));
+    StepHeli();
+    ASSERT_EQ(heli->State, 33);
+    PlacePlayer(240.0, 1000.0);
+    ASSERT_TRUE(h.RunUntil([&] { return heli->State == 34; }, 120));
+    ASSERT_EQ(Current().StageValue, 13);
+    // From here the view is held on the crash site, the last screen of the map below (y 2912..3199).
+    for (CameraTask* camera : h.Tasks<CameraTask>())
+        camera->DeadFlag = 1;
+    auto holdView = [](int y) {
+        ScrollX = 0;
+        ScrollY = y;
+        Current().CameraX = 0;
+        Current().CameraY = y;
+    };
+    holdView(2912);
+    ASSERT_TRUE(h.RunUntil([&] { return heli->State == 35; }, 300));
+    StepHeliTo(1);
+    auto isGun = [](const FallingObjectTask* piece) { return piece->SrcX == 400 && piece->SrcY == 144; };
+    auto lying = [&](bool gun) {
+        int n = 0;
+        for (FallingObjectTask* piece : h.Tasks<FallingObjectTask>())
+            if (!piece->DeadFlag && isGun(piece) == gun && piece->FallSpeedY == 0.0 && piece->FallGravity == 0.0)
+                ++n;
+        return n;
+    };
+    ASSERT_TRUE(h.RunUntil([&] { return lying(true) == 1; }, 200)) << "the gun lands at the crash site";
+    const int rest = lying(false);
+    ASSERT_GT(rest, 0);
+
+    holdView(2400); // the crash site, 3080 and below, is out of sight
+    h.RunFrames(1);
+    EXPECT_EQ(lying(true), 0);
+    EXPECT_EQ(lying(false), rest);
+    holdView(2912);
+    h.RunFrames(1);
+    EXPECT_EQ(lying(true), 0) << "the view finds it gone";
+    EXPECT_EQ(lying(false), rest);
 }
 
 TEST_F(HeliBossTest, TheSkidAndTheTailFinCarryWhoeverStandsOnThem) {
