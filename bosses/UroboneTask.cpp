@@ -698,12 +698,12 @@ void UroboneTask::PlaceHeadShapes() {
 
 void UroboneTask::MoveSegments() {
     if (BodySquash) {
-        // Each segment above the line y 216 takes its share of the head's rise or fall.
+        // Each segment above the floor line takes its share of the head's rise or fall toward the line y 216.
         double span = 216 - (HeadCentreY() - VelY);
         if (span == 0)
             return;
         for (int i = 0; i < SegmentCount; ++i)
-            if (SegY[i] < 216)
+            if (SegY[i] < 215)
                 SegY[i] = std::max(40.0, SegY[i] + VelY * (216 - SegY[i]) / span);
         return;
     }

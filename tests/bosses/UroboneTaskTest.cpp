@@ -400,6 +400,30 @@ TEST(UroboneTaskTest, TheDefeatTurnsTheHeadThroughItsRowsAndBurnsAlongTheBody) {
     EXPECT_EQ(seen, expected);
 }
 
+// While it hovers, the body takes a share of the head's rise: a segment above y 215 moves by the head's speed
+// times its distance from the line y 216 over the head's distance from it, and never above y 40; a segment at y 215
+// or below stays where it lies.
+TEST(UroboneTaskTest, TheHoveringHeadLiftsOnlyTheSegmentsAboveY215ByTheirShareOfItsRise) {
+    Arena arena(ForestArena());
+    UroboneTask* boss = SwimIn(arena);
+    ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 5 && boss->Frame == 10; }, 800));
+    arena.PlaceObserver(CameraX + 300, 60); // high above it: the head rises at 2.5 a frame
+    ASSERT_EQ(boss->BodySquash, 1);
+    struct Case {
+        double Y, After;
+    };
+    // The head rises from 127 to 124.5: a segment's share is 2.5 x (216 - y) / 49.
+    const Case cases[] = {{216, 216}, {215.5, 215.5}, {215, 215}, {214.5, 214.4234693877551}, {120, 115.10204081632654},
+                          {41, 40}};
+    for (size_t k = 0; k < std::size(cases); ++k)
+        boss->SegY[10 + k] = cases[k].Y;
+    arena.Step();
+    ASSERT_EQ(boss->VelY, -2.5);
+    ASSERT_EQ(boss->PosY, 124.5);
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(boss->SegY[10 + k], cases[k].After) << cases[k].Y;
+}
+
 // The neck (the first segment drawn) has its own piece of the sheet, beside the body's, and both are drawn with the
 // colour key: where the neck's piece is see-through the segment behind it shows.
 TEST(UroboneTaskTest, TheNeckSegmentIsDrawnWithItsOwnPieceOverTheOnesBehindIt) {
