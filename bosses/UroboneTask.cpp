@@ -93,6 +93,11 @@ void UroboneTask::KeptThroughSwitch() {
     ForgetColliders();
 }
 
+void UroboneTask::Shift(int dx, int dy) {
+    Character::Shift(dx, dy);
+    BodyBox = -1;
+}
+
 void UroboneTask::ForgetColliders() {
     JawCollider[0] = JawCollider[1] = nullptr;
     RibCollider[0] = RibCollider[1] = RibCollider[2] = nullptr;

@@ -20,6 +20,9 @@ public:
     // A kept map switch removes the colliders: forget them, whatever the new stage value and even when the
     // switch finds no map to go to.
     void KeptThroughSwitch() override;
+    // A switch that goes through empties the solid-box table with the old map: the serpent lets go of its body box
+    // before the next map can hand its place to another.
+    void Shift(int dx, int dy) override;
 
     int32_t SheetStage = 0;
     uint8_t GaugeBuilt = 0;

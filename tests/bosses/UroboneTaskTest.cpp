@@ -183,23 +183,36 @@ TEST(UroboneTaskTest, AKnockDownDropsItToTheFloorWithEverySegmentDragged) {
 }
 
 // Whether or not the next map has another stage value, and even when the switch finds no map to go to, the kept
-// switch removes the colliders and the serpent neither keeps nor rebuilds any.
-TEST(UroboneTaskTest, AfterAMapChangeItKeepsNoColliders) {
+// switch removes the colliders and the serpent neither keeps nor rebuilds any. A switch to the next map also empties
+// the solid-box table: the serpent then has no body platform there, and leaves the next map's own boxes alone.
+TEST(UroboneTaskTest, AfterAMapChangeItKeepsNoCollidersAndLeavesTheNextMapsBoxesAlone) {
     struct Case {
         const char* Map;
         int Load;
         int Stage;
+        bool Switched;
     };
-    const Case cases[] = {{"./map/next.txt", -5, 22}, {"./map/next.txt", -5, 21}, {"./map/missing.txt", -1, 21}};
+    const Case cases[] = {
+        {"./map/next.txt", -5, 22, true}, {"./map/next.txt", -5, 21, true}, {"./map/missing.txt", -1, 21, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Map << " " << c.Stage);
         Arena arena(ForestArena(c.Stage));
         UroboneTask* boss = SwimIn(arena);
         arena.Step(5);
         EXPECT_EQ(arena.H.Tasks<OnlyCollisionTask>().size(), 6u);
+        const int bodyBox = boss->BodyBox;
+        ASSERT_GE(bodyBox, 1);
         EXPECT_EQ(arena.H.StartMapScene(c.Map, true), c.Load) << "only the mapchip sheets are missing";
         ASSERT_EQ(Current().StageValue, c.Stage);
+        const int platform = AddSolidBox(CameraX + 300, 200, CameraX + 340, 216, BoxSolid, 0, 1);
+        ASSERT_GE(platform, 1);
         arena.Step(10);
+        EXPECT_EQ(boss->BodyBox, c.Switched ? -1 : bodyBox);
+        EXPECT_EQ(SolidBoxes[platform].Kind, BoxSolid);
+        EXPECT_EQ(SolidBoxes[platform].Left, CameraX + 300);
+        EXPECT_EQ(SolidBoxes[platform].Top, 200);
+        EXPECT_EQ(SolidBoxes[platform].Right, CameraX + 340);
+        EXPECT_EQ(SolidBoxes[platform].Bottom, 216);
         ASSERT_EQ(Alive<UroboneTask>(arena.H).size(), 1u);
         EXPECT_TRUE(arena.H.Tasks<OnlyCollisionTask>().empty());
         EXPECT_EQ(boss->NoColliders, 1);
