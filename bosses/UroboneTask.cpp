@@ -523,8 +523,9 @@ void UroboneTask::RunFlee() {
         Flip = VelX < 0 ? 1 : 0;
         SrcY = 0;
     }
+    // A rising head stops at y 40; one beaten above that line has passed it already and stops where it is.
     if (VelY < 0 && PosY + VelY < 40) {
-        PosY = std::max(PosY, 40.0);
+        PosY = std::min(PosY, 40.0);
         VelY = 0.0;
     }
     double hc = HeadCentreX();

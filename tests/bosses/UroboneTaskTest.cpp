@@ -413,6 +413,32 @@ TEST(UroboneTaskTest, TheDefeatTurnsTheHeadThroughItsRowsAndBurnsAlongTheBody) {
     EXPECT_EQ(seen, expected);
 }
 
+// Beaten, the head flees rising at 1 a frame and stops at y 40; a head already above that line (swimming along the
+// top) stops where it is. Its y after its first frame of the flight and when it starts to shed its body:
+TEST(UroboneTaskTest, ABeatenHeadRisesNoHigherThanY40AndOneAboveItStaysThere) {
+    struct Case {
+        double Y;
+        double FirstY, LastY;
+    };
+    const Case cases[] = {{-8, -8, -8}, {30, 30, 30}, {100.5, 99.5, 40}, {100, 99, 40}, {60, 59, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Y);
+        Arena arena(ForestArena());
+        UroboneTask* boss = SwimIn(arena);
+        ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 0 && boss->Frame > 5; }, 400));
+        // Its head centre at x 6100: flying right at 4 a frame it passes 6400 only after 75 frames.
+        boss->PosX = 6052;
+        boss->PosY = c.Y;
+        boss->Hp = 1;
+        Strike(boss, 10);
+        arena.Step();
+        ASSERT_EQ(boss->State, 30);
+        EXPECT_EQ(boss->PosY, c.FirstY);
+        ASSERT_TRUE(arena.StepUntil([&] { return boss->State == 31; }, 200));
+        EXPECT_EQ(boss->PosY, c.LastY);
+    }
+}
+
 // While it hovers, the body takes a share of the head's rise: a segment above y 215 moves by the head's speed
 // times its distance from the line y 216 over the head's distance from it, and never above y 40; a segment at y 215
 // or below stays where it lies.
