@@ -704,7 +704,8 @@ void UroboneTask::PlaceHeadShapes() {
 
 void UroboneTask::MoveSegments() {
     if (BodySquash) {
-        // Each segment above the floor line takes its share of the head's rise or fall toward the line y 216.
+        // Each segment above y 215 takes its share of the head's rise or fall toward the line y 216; one lying at
+        // 215 or below is down on the floor and stays there.
         double span = 216 - (HeadCentreY() - VelY);
         if (span == 0)
             return;

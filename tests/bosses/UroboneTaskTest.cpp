@@ -206,6 +206,9 @@ TEST(UroboneTaskTest, AfterAMapChangeItKeepsNoCollidersAndLeavesTheNextMapsBoxes
         ASSERT_EQ(Current().StageValue, c.Stage);
         const int platform = AddSolidBox(CameraX + 300, 200, CameraX + 340, 216, BoxSolid, 0, 1);
         ASSERT_GE(platform, 1);
+        if (c.Switched) {
+            ASSERT_EQ(platform, bodyBox) << "the next map's box takes the serpent's old place";
+        }
         arena.Step(10);
         EXPECT_EQ(boss->BodyBox, c.Switched ? -1 : bodyBox);
         EXPECT_EQ(SolidBoxes[platform].Kind, BoxSolid);

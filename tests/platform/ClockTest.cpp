@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <sys/resource.h>
 
 namespace {
@@ -58,21 +60,32 @@ TEST(RealClock, WaitingForTheNextFrameNeverReturnsEarlyAndSleeps) {
         getrusage(RUSAGE_THREAD, &usage);
         return usage.ru_nvcsw;
     };
+    auto cpuMicroseconds = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    };
     constexpr int Frames = 30;
-    long switches = voluntarySwitches();
-    const int64_t start = ReadMicrosecondClock();
-    int64_t target = start;
+    int64_t target = ReadMicrosecondClock();
+    int64_t waitedWall = 0;
+    int64_t waitedCpu = 0;
     for (int i = 0; i < Frames; ++i) {
         target += 16666;
+        const long switches = voluntarySwitches();
+        const int64_t cpu = cpuMicroseconds();
+        const int64_t begun = ReadMicrosecondClock();
         WaitUntilMicroseconds(target);
-        EXPECT_GE(ReadMicrosecondClock(), target) << "frame " << i;
+        const int64_t ended = ReadMicrosecondClock();
+        EXPECT_GE(ended, target) << "frame " << i;
+        // A busy machine can make a wait begin too late to sleep at all, or end late; it cannot make a wait that
+        // begins with time to spare spin instead of sleeping, nor charge a sleeping thread for the time it slept.
+        if (target - begun > 4000) {
+            EXPECT_GT(voluntarySwitches() - switches, 0) << "frame " << i << " never slept";
+            waitedWall += ended - begun;
+            waitedCpu += cpuMicroseconds() - cpu;
+        }
     }
-    switches = voluntarySwitches() - switches;
-    EXPECT_GE(ReadMicrosecondClock() - start, Frames * 16666);
-    // A busy machine can only make a wait begin or end late; it cannot make a spinning wait give up the
-    // processor. Every wait that begins with more than its short spin to spare sleeps, and even a machine that
-    // keeps this thread waiting for whole frames at a time leaves it most of its waits.
-    EXPECT_GE(switches, Frames / 2) << "voluntary context switches over " << Frames << " waits";
+    EXPECT_LT(waitedCpu, waitedWall / 2) << waitedCpu << " us of CPU in " << waitedWall << " us of waiting";
     UseHeadlessPlatform(headless);
 }
 

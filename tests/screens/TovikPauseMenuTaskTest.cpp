@@ -11,7 +11,7 @@ constexpr int KeyBackspace = 14;
 // The select effect, loaded from a folder of its own so that a test can hear whether the menu starts it.
 class SelectEffect {
 public:
-    SelectEffect() : Working(Folder.Path()), SavedHandle(SeHandles[SeSelect]), SavedVolume(SeSlotVolume[SeSelect]) {
+    SelectEffect() : SavedHandle(SeHandles[SeSelect]), SavedVolume(SeSlotVolume[SeSelect]) {
         UseHeadlessPlatform(true);
         WriteOggVorbis("se/select.ogg", 44100, 44100);
         SeHandles[SeSelect] = LoadSound("se/select.ogg", 1);
@@ -26,8 +26,7 @@ public:
     void Hush() const { StopSoundPlayback(SeHandles[SeSelect]); }
 
 private:
-    TempFolder Folder;
-    ScopedWorkingFolder Working;
+    TempDataFolder Folder;
     int32_t SavedHandle, SavedVolume;
 };
 
