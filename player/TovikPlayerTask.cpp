@@ -21,6 +21,7 @@
 #include "screens/TovikGameOverMenuTask.h"
 #include "screens/TovikStatusDispTask.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -309,15 +310,36 @@ void TovikPlayerTask::Move() {
             VelY = 0.0;
             met = true;
         }
-        // Held at a bound, the box takes up collisions only where it is clear of rock: moved against the map
-        // from inside it, the box is snapped a cell at a time, that move becomes its speed, and it can be carried
-        // out of the map for good (a map whose rock reaches past the bounds, such as a thick floor).
-        if (met && map.BoxHitsSolid(PosX + 8 + VelX, PosY + 8 + VelY, 16, 24, false, 0) == 0)
+        // Held at a bound, the box takes up collisions where it is clear of rock, and inside rock only once it is
+        // lifted onto the rock's top: moved against the map from inside it, the box would be snapped a cell at a
+        // time, that move would become its speed, and it could be carried out of the map for good (a map whose
+        // rock reaches past the bounds, such as a thick floor). A box still rising keeps its rise and may come
+        // out of the rock by itself; if it does not, it falls back to the bottom bound and is lifted there.
+        if (met && (map.BoxHitsSolid(PosX + 8 + VelX, PosY + 8 + VelY, 16, 24, false, 0) == 0 ||
+                    (VelY >= 0.0 && LiftOntoRock())))
             CollisionOn = 1;
     }
 
     PosX += VelX;
     PosY += VelY;
+}
+
+// Straight up to the nearest place where the body box is clear, which is on top of the rock it is held in. With
+// no such place inside the bounds (and the map) the box stays where it is and goes on passing through.
+bool TovikPlayerTask::LiftOntoRock() {
+    const MapData& map = Current();
+    const double boxX = PosX + 8 + VelX;
+    const int highest = std::max(BoundTop, 0);
+    // The outline test reads one row past the height it is given, and below the box lies the rock it is to stand
+    // on: the box's own 24 rows are tested with a height of 23.
+    for (int top = int(std::floor(PosY + 8 + VelY)); top >= highest; --top) {
+        if (map.BoxHitsSolid(boxX, top, 16, 23, false, 0) == 0) {
+            PosY = top - 8;
+            VelY = 0.0;
+            return true;
+        }
+    }
+    return false;
 }
 
 void TovikPlayerTask::TryAttach() {

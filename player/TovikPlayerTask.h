@@ -62,6 +62,7 @@ private:
     void StepFlight();
     void StepDead();
     void Move();
+    bool LiftOntoRock();
     void TryAttach();
     void LetGo();
     void TransformIntoDragon();

@@ -1,6 +1,8 @@
 // The generated score-attack map, loaded with the game's own loader: what the score attack needs of it.
+#include "core/Input.h"
 #include "core/MapData.h"
 #include "core/PlayerState.h"
+#include "core/Progress.h"
 #include "core/SolidBox.h"
 #include "player/TovikEnemyGenerateTask.h"
 #include "player/TovikPlayerTask.h"
@@ -290,4 +292,111 @@ TEST_F(ScoreAttackMap, TheRealGeneratorsFirstWaveLandsEveryButterflyAndThePickUp
     }
     EXPECT_EQ(points, 91);
     h.Quit();
+}
+
+TEST_F(ScoreAttackMap, ASwingOrAFlightEndingLowInARockBlockLeavesThePlayerStandingOnTheBlock) {
+    ASSERT_EQ(LoadResult, 0);
+    // Rock blocks stand on the floor within the bottom bound, under the lowest hooks. A release low on the swing or
+    // a flight that ends low passes through rock down to that bound and is held there inside a block; it is put
+    // on the block's top and collides again. Both swing with five gems, on over the top and down the far side.
+    struct Case {
+        const char* Name;
+        double StartX;  // standing on the floor under the hook
+        uint8_t Flip;   // 1 facing left: the swing turns clockwise
+        int HeldFrames; // the button held after the press that jumps and attaches, then let go
+        bool Flight;    // held long enough for the dragon: its flight is ended by a press at the bottom bound
+        int AnchorX, AnchorY;
+        int FramesToLift;      // after the frame of the release (of the press that ends the flight)
+        double StandX, StandY; // where the box is put on the block's top
+    };
+    const Case cases[] = {
+        {"swing from the row-52 hook", 1608, 0, 44, false, 1608, 840, 5, 1509.000431, 848},
+        {"flight from the row-53 hook", 1356, 1, 94, true, 1352, 856, 0, 1437.079668, 864},
+    };
+    const int boundBottom = (Map->Height - 2) * 16;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Harness h;
+        ASSERT_TRUE(h.LinkGeneratedData());
+        h.Start();
+        ASSERT_EQ(h.StartMapScene("./map/map2.txt", false), 0);
+        h.RunFrames(1);
+        for (TovikEnemyGenerateTask* generator : h.Tasks<TovikEnemyGenerateTask>()) {
+            generator->DeadFlag = 1;
+        }
+        TovikPlayerTask* p = h.FindTask<TovikPlayerTask>();
+        ASSERT_NE(p, nullptr);
+        p->PosX = c.StartX;
+        p->Flip = c.Flip;
+        GemCount = 5;
+        h.RunFrames(60); // the camera and the search light settle over the new place
+        ASSERT_EQ(HookTargetX, c.AnchorX);
+        ASSERT_EQ(HookTargetY, c.AnchorY);
+
+        h.SetInputWord(InputAction);
+        h.RunFrames(1 + c.HeldFrames);
+        ASSERT_EQ(PlayerHooked, 1);
+        ASSERT_EQ(p->Dragon, c.Flight ? 1 : 0);
+        h.SetInputWord(0);
+        h.RunFrames(1);
+        if (c.Flight) {
+            ASSERT_EQ(p->State, TovikPlayerTask::Flight);
+            ASSERT_TRUE(h.RunUntil([&] { return p->PosY == boundBottom - 32; }, 40));
+            h.SetInputWord(InputAction);
+            h.RunFrames(1);
+            h.SetInputWord(0);
+        }
+        ASSERT_EQ(p->State, TovikPlayerTask::OnFoot);
+        int frames = 0;
+        while (p->CollisionOn == 0 && frames < 30) {
+            h.RunFrames(1);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.FramesToLift);
+        EXPECT_EQ(p->CollisionOn, 1);
+        EXPECT_NEAR(p->PosX, c.StandX, 1e-6);
+        EXPECT_DOUBLE_EQ(p->PosY, c.StandY);
+        EXPECT_DOUBLE_EQ(p->VelY, 0.0);
+        // A block's top, above the floor: rock right under the body box, none in the box.
+        const int feetRow = int(c.StandY + 32) / 16, left = (int(c.StandX) + 8) / 16, right = (int(c.StandX) + 24) / 16;
+        EXPECT_LT(feetRow, Map->Height - 2);
+        for (int col : {left, right}) {
+            EXPECT_EQ(Ground(col, feetRow - 1), 0);
+            EXPECT_EQ(Ground(col, feetRow - 2), 0);
+        }
+        EXPECT_TRUE(Ground(left, feetRow) == 16 || Ground(right, feetRow) == 16);
+
+        // It lands at once, and its fling is spent: it stays.
+        h.RunFrames(1);
+        EXPECT_EQ(p->OnGround, 1);
+        h.RunFrames(20);
+        EXPECT_EQ(p->OnGround, 1);
+        EXPECT_NEAR(p->PosX, c.StandX, 1e-6);
+        EXPECT_DOUBLE_EQ(p->PosY, c.StandY);
+
+        // A held jump from the block: 3 pixels a frame for 14 frames, then gravity, back on the block 47 frames
+        // after the take-off.
+        const struct {
+            int Frame;
+            double Rise;
+        } jump[] = {{1, 3}, {2, 6}, {14, 42}, {15, 44.75}, {25, 58.5}, {26, 58.5}, {47, 1}, {48, 0}};
+        h.SetInputWord(InputAction);
+        int frame = 0;
+        for (const auto& at : jump) {
+            h.RunFrames(at.Frame - frame);
+            frame = at.Frame;
+            EXPECT_DOUBLE_EQ(p->PosY, c.StandY - at.Rise) << "jump frame " << frame;
+            EXPECT_EQ(p->OnGround, frame == 48 ? 1 : 0) << "jump frame " << frame;
+        }
+        EXPECT_NEAR(p->PosX, c.StandX, 1e-6);
+        // Walking along the block's top, 2 pixels a frame.
+        h.SetInputWord(InputLeft);
+        for (int step = 1; step <= 10; ++step) {
+            h.RunFrames(1);
+            EXPECT_NEAR(p->PosX, c.StandX - 2 * step, 1e-6) << "walk frame " << step;
+            EXPECT_DOUBLE_EQ(p->PosY, c.StandY) << "walk frame " << step;
+            EXPECT_EQ(p->OnGround, 1) << "walk frame " << step;
+        }
+        h.Quit();
+    }
 }

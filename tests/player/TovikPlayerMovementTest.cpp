@@ -174,24 +174,30 @@ TEST(TovikPlayerMovement, AFlingPassesThroughAWallUntilTheBodyBoxIsClear) {
     EXPECT_DOUBLE_EQ(PlayerY, 256.0 - 32);
 }
 
-TEST(TovikPlayerMovement, PassingThroughStopsAtTheMapBoundsAndGoesOnThroughRockThere) {
+TEST(TovikPlayerMovement, PassingThroughStopsAtTheMapBoundsAndStandsOnTheRockAboveWhereThereIsRoom) {
     struct Case {
         const char* Name;
         double X, Y, VelX, VelY;
         double StopX, StopY; // the sprite position the bound leaves
+        uint8_t CollisionOn;
+        double NextY; // a frame later
     };
-    // A solid map: the body box overlaps tiles wherever it goes. The bounds lie 32 pixels inside the map's
-    // edges; the body box is placed one pixel inside them, and keeps passing through the rock it is held in.
+    // Rock everywhere but a room in rows 2 and 3 near the left and right edges. The bounds lie 32 pixels inside
+    // the map's edges; the body box is placed one pixel inside them. Held there in rock under the room, it is
+    // lifted onto the room's floor (y 64), collides again and stands. Still rising, it keeps its rise through the
+    // rock; at the top bound no room lies above it inside the bounds. Either goes on passing through.
     const Case cases[] = {
-        {"left", 30, 100, -6, 0, 32 + 1 - 8, -1},
-        {"right", 440, 100, 6, 0, 480 - 1 - 16 - 8, -1},
-        {"top", 200, 30, 0, -6, -1, 32 + 1 - 8},
+        {"left", 30, 100, -6, 0, 32 + 1 - 8, 64 - 24 - 8, 1, 64 - 24 - 8},
+        {"right", 440, 100, 6, 0, 480 - 1 - 16 - 8, 64 - 24 - 8, 1, 64 - 24 - 8},
+        {"right, rising", 440, 100, 6, -3, 480 - 1 - 16 - 8, 100 - 2.75 - 2.5 - 2.25, 0, 92.5 - 2},
+        {"top", 200, 30, 0, -6, 200, 32 + 1 - 8, 0, 32 + 1 - 8 + 0.25},
     };
     for (const Case& c : cases) {
         PlayerMap map;
         for (int row = 0; row < PlayerMap::Height; ++row)
             for (int column = 0; column < PlayerMap::Width; ++column)
-                map.SetGround(column, row);
+                if (row < 2 || row > 3 || (column >= 8 && column < 24))
+                    map.SetGround(column, row);
         map.StartY = 100;
         PlayerScene scene(map);
         TovikPlayerTask& p = scene.Step(0);
@@ -202,13 +208,15 @@ TEST(TovikPlayerMovement, PassingThroughStopsAtTheMapBoundsAndGoesOnThroughRockT
         p.OnGround = 0;
         p.JumpEnded = 1;
         p.CollisionOn = 0;
-        auto atBound = [&] { return c.StopX >= 0 ? p.PosX == c.StopX : p.PosY == c.StopY; };
+        auto atBound = [&] { return c.VelX != 0 ? p.PosX == c.StopX : p.PosY == c.StopY; };
         ASSERT_TRUE(scene.StepUntil(0, atBound, 10)) << c.Name;
-        if (c.StopX >= 0)
-            EXPECT_DOUBLE_EQ(p.VelX, 0.0) << c.Name;
-        else
-            EXPECT_DOUBLE_EQ(p.VelY, 0.0) << c.Name;
-        EXPECT_EQ(p.CollisionOn, 0) << c.Name;
+        EXPECT_DOUBLE_EQ(p.PosX, c.StopX) << c.Name;
+        EXPECT_DOUBLE_EQ(p.PosY, c.StopY) << c.Name;
+        EXPECT_DOUBLE_EQ(c.VelX != 0 ? p.VelX : p.VelY, 0.0) << c.Name;
+        EXPECT_EQ(p.CollisionOn, c.CollisionOn) << c.Name;
+        scene.Step(0);
+        EXPECT_EQ(p.OnGround, c.CollisionOn) << c.Name;
+        EXPECT_DOUBLE_EQ(p.PosY, c.NextY) << c.Name;
     }
 }
 
@@ -235,15 +243,19 @@ TEST(TovikPlayerMovement, HeldAtABoundWhereTheBodyBoxIsClearItCollidesAgain) {
     EXPECT_EQ(p.CollisionOn, 1);
 }
 
-TEST(TovikPlayerMovement, AFlightEndingInsideAThickFloorAtTheBottomBoundKeepsThePlayerInsideTheBounds) {
+TEST(TovikPlayerMovement, AFlightEndingInsideAThickFloorAtTheBottomBoundLeavesThePlayerOnTheFloorsTop) {
     // Rock from row 12 down to the map's bottom (row 17): the bottom bound (y 256) lies 64 pixels inside it. A
-    // flight ended there leaves the body box in the rock, passing through; taking up collisions in the rock
-    // would let the map push the box a cell at a time, that push becoming its speed, down out of the map.
+    // flight ended there meets the bound inside the rock, and is lifted onto the rock's top (y 192) in that frame:
+    // it stands there, and walks or slides on along it with collisions.
     struct Case {
         const char* Name;
         int32_t Word;
+        double LiftX, EndX; // the first frame and the 60th
     };
-    const Case cases[] = {{"still", 0}, {"walking left", InputLeft}, {"walking right", InputRight}};
+    // The flight's speed ebbs by 0.975 a frame on foot (and a held right brakes it by 0.2) until it is a walk's.
+    const Case cases[] = {{"still", 0, 233.292, 55.406968575},
+                          {"walking left", InputLeft, 233.292, 27.406968575},
+                          {"walking right", InputRight, 233.492, 266.630884246}};
     for (const Case& c : cases) {
         PlayerMap map;
         for (int row = 12; row < PlayerMap::Height; ++row)
@@ -257,13 +269,16 @@ TEST(TovikPlayerMovement, AFlightEndingInsideAThickFloorAtTheBottomBoundKeepsThe
         p.OnGround = 0;
         p.JumpEnded = 1;
         p.CollisionOn = 0;
-        for (int frame = 0; frame < 120; ++frame) {
+        scene.Step(c.Word);
+        EXPECT_DOUBLE_EQ(p.PosX, c.LiftX) << c.Name;
+        EXPECT_DOUBLE_EQ(p.PosY, 192 - 32) << c.Name;
+        EXPECT_EQ(p.CollisionOn, 1) << c.Name;
+        EXPECT_EQ(p.OnGround, 0) << c.Name;
+        for (int frame = 1; frame < 60; ++frame) {
             scene.Step(c.Word);
-            ASSERT_GE(p.PosX + 8, 32) << c.Name << " frame " << frame;
-            ASSERT_LE(p.PosX + 8 + 16, 480) << c.Name << " frame " << frame;
-            ASSERT_GE(p.PosY + 8, 32) << c.Name << " frame " << frame;
-            ASSERT_LE(p.PosY + 8 + 24, 256) << c.Name << " frame " << frame;
+            ASSERT_DOUBLE_EQ(p.PosY, 192 - 32) << c.Name << " frame " << frame;
+            ASSERT_EQ(p.OnGround, 1) << c.Name << " frame " << frame;
         }
-        EXPECT_EQ(p.CollisionOn, 0) << c.Name;
+        EXPECT_NEAR(p.PosX, c.EndX, 1e-6) << c.Name;
     }
 }
