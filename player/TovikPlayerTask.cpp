@@ -314,7 +314,7 @@ void TovikPlayerTask::Move() {
         // lifted onto the rock's top: moved against the map from inside it, the box would be snapped a cell at a
         // time, that move would become its speed, and it could be carried out of the map for good (a map whose
         // rock reaches past the bounds, such as a thick floor). A box still rising keeps its rise and may come
-        // out of the rock by itself; if it does not, it falls back to the bottom bound and is lifted there.
+        // out of the rock by itself; if it does not, it is lifted once it falls and a bound holds it.
         if (met && (map.BoxHitsSolid(PosX + 8 + VelX, PosY + 8 + VelY, 16, 24, false, 0) == 0 ||
                     (VelY >= 0.0 && LiftOntoRock())))
             CollisionOn = 1;

@@ -180,17 +180,22 @@ TEST(TovikPlayerMovement, PassingThroughStopsAtTheMapBoundsAndStandsOnTheRockAbo
         double X, Y, VelX, VelY;
         double StopX, StopY; // the sprite position the bound leaves
         uint8_t CollisionOn;
-        double NextY; // a frame later
+        double NextY;   // a frame later
+        int StandFrame; // frames after that until it collides again (-1: still passing through after 200)
+        double StandY;
     };
     // Rock everywhere but a room in rows 2 and 3 near the left and right edges. The bounds lie 32 pixels inside
     // the map's edges; the body box is placed one pixel inside them. Held there in rock under the room, it is
     // lifted onto the room's floor (y 64), collides again and stands. Still rising, it keeps its rise through the
-    // rock; at the top bound no room lies above it inside the bounds. Either goes on passing through.
+    // rock; at the top bound no room lies above it inside the bounds. Either goes on passing through: the rising
+    // box falls back to the bottom bound and is lifted from there into the room above it, while under the top
+    // bound's rock it never finds room. The rise is off the quarter-pixel grid of gravity, as a release's always
+    // is: on it, the box would come to rest inside the rock for a frame, and a move of nothing meets nothing.
     const Case cases[] = {
-        {"left", 30, 100, -6, 0, 32 + 1 - 8, 64 - 24 - 8, 1, 64 - 24 - 8},
-        {"right", 440, 100, 6, 0, 480 - 1 - 16 - 8, 64 - 24 - 8, 1, 64 - 24 - 8},
-        {"right, rising", 440, 100, 6, -3, 480 - 1 - 16 - 8, 100 - 2.75 - 2.5 - 2.25, 0, 92.5 - 2},
-        {"top", 200, 30, 0, -6, 200, 32 + 1 - 8, 0, 32 + 1 - 8 + 0.25},
+        {"left", 30, 100, -6, 0, 32 + 1 - 8, 64 - 24 - 8, 1, 64 - 24 - 8, 0, 64 - 24 - 8},
+        {"right", 440, 100, 6, 0, 480 - 1 - 16 - 8, 64 - 24 - 8, 1, 64 - 24 - 8, 0, 64 - 24 - 8},
+        {"right, rising", 440, 100, 6, -3.1, 480 - 1 - 16 - 8, 100 - 2.85 - 2.6 - 2.35, 0, 92.2 - 2.1, 47, 64 - 24 - 8},
+        {"top", 200, 30, 0, -6, 200, 32 + 1 - 8, 0, 32 + 1 - 8 + 0.25, -1, 0},
     };
     for (const Case& c : cases) {
         PlayerMap map;
@@ -217,6 +222,15 @@ TEST(TovikPlayerMovement, PassingThroughStopsAtTheMapBoundsAndStandsOnTheRockAbo
         scene.Step(0);
         EXPECT_EQ(p.OnGround, c.CollisionOn) << c.Name;
         EXPECT_DOUBLE_EQ(p.PosY, c.NextY) << c.Name;
+        int frames = 0;
+        while (p.CollisionOn == 0 && frames < 200) {
+            scene.Step(0);
+            ++frames;
+        }
+        EXPECT_EQ(p.CollisionOn == 0 ? -1 : frames, c.StandFrame) << c.Name;
+        if (c.StandFrame >= 0) {
+            EXPECT_DOUBLE_EQ(p.PosY, c.StandY) << c.Name;
+        }
     }
 }
 
